@@ -17,17 +17,14 @@ namespace bridge {
 constexpr int kAnswerChannel = 1;
 constexpr int kTrapChannel = 2;
 
-// The size of a reader's buffer. Longer datagrams are dropped.
+// The size of a reader's buffer. Longer datagrams are cut, and then fail to decode.
 constexpr int kMaxDatagram = 2048;
-constexpr int kIpAddressSize = 4;
-constexpr int kIpxAddressSize = 10;
 
 // What a send or an init entry returns when it fails, and a read entry when nothing waits.
 constexpr int kFailed = -1;
 
-// The information types that the self-identify entries know.
+// The one information type that the self-identify entries know.
 constexpr int kInfoSubnetMask = 4;  // a NETADDRESS
-constexpr int kInfoStackName = 5;   // a text
 
 // iInitWinSockDll, iInitTcpbridgeDLL, iInitNovellIPDLL, iInitializeIPX
 //
