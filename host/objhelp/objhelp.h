@@ -8,6 +8,8 @@
 // MibResult values. Most readers want MibReply (reply.h) rather than the steps at the end.
 #pragma once
 
+#include <utility>
+
 #include "host/objgate/objgate.h"
 #include "host/objhelp/mib_template.h"
 #include "host/objhelp/mib_value.h"

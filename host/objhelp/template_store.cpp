@@ -1,6 +1,7 @@
 #include "host/objhelp/template_store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/objhelp/template_builder.h"
 #include "host/xltr/xltr_request.h"
