@@ -1,8 +1,11 @@
 #include "cli/demo.h"
 
 #include "cli/output.h"
+#include "host/tarsik/tarsik.h"
 #include "platform/system/datagram.h"
 #include "platform/system/files.h"
+#include "platform/system/profile.h"
+#include "simnet/network.h"
 
 namespace marquent::cli {
 namespace {
@@ -11,7 +14,26 @@ namespace fs = std::filesystem;
 
 struct RunningDemo final : Demo {
     ScratchDirectory directory;
+    simnet::Network network;
 };
+
+// Serves the demo's devices on a free port, and makes the settings lead there.
+bool ServeDevices(simnet::Network& network) {
+    network.SetRecording(false);
+    try {
+        network.LoadPath(DataDirectory() / "demo");
+        network.Serve(0);
+    } catch (const simnet::Error& error) {
+        PrintError(error.what());
+        return false;
+    }
+    const std::string port = std::to_string(network.Port());
+    const IniFile::Entry ports[] = {{"SnmpPort", port}, {"IpxPort", port}};
+    if (WritePrivateProfileEntries(kHostSection, ports, kHostProfile))
+        return true;
+    PrintError("cannot write the demo's settings");
+    return false;
+}
 
 }  // namespace
 
@@ -26,6 +48,8 @@ std::unique_ptr<Demo> Demo::Start() {
     }
     SetPlatformDirectory(demo->directory.Path());
     SetNetwork(MakeUdpNetwork(Reach::LoopbackOnly));
+    if (!ServeDevices(demo->network))
+        return nullptr;
     return demo;
 }
 

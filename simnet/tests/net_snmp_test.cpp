@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 #include "testing/network_test.h"
 
 namespace marquent::simnet {
@@ -55,6 +57,26 @@ TEST_F(NetSnmpTest, SnmpsetWritesAndIsToldOfARefusal) {
     EXPECT_EQ(network.DeviceAt("127.0.1.1").Get("1.3.9.1.0"), Value::Text(name));
     EXPECT_THAT(RunSnmpTool("snmpset", {"-c", "public", Target(), "1.3.9.1.0", "i", "1"}).output,
                 HasSubstr("badValue"));
+}
+
+TEST_F(NetSnmpTest, TheSimulateCommandServesAFileUntilItIsStopped) {
+    const std::string marquent = (LibraryDirectory() / ".." / "bin" / "marquent").string();
+    WriteFile("lab.net", "device 127.0.5.1\n 1.3.9.0 gauge 42\n end");
+    ChildProcess simulator({marquent, "--dir", ".", "simulate", "lab.net"});
+    const std::string_view heading = "address\tport\n127.0.5.1\t";
+    ASSERT_TRUE(simulator.WaitForOutput(heading)) << simulator.Output();
+    const int port = std::stoi(simulator.Output().substr(heading.size()));
+    EXPECT_EQ(RunSnmpTool("snmpget", {"-c", "any", "127.0.5.1:" + std::to_string(port), "1.3.9.0"})
+                  .output,
+              ".1.3.9.0 = Gauge32: 42\n");
+    simulator.Signal(SIGTERM);
+    EXPECT_EQ(simulator.Finish().status, 0);
+
+    WriteFile("lab.net", "device 192.0.2.1\n end");
+    const ProcessResult refusal =
+        ChildProcess({marquent, "--dir", ".", "simulate", "lab.net"}).Finish();
+    EXPECT_EQ(refusal.status, 1);
+    EXPECT_EQ(refusal.output, "marquent: lab.net:1: 192.0.2.1 lies outside 127.0.0.0/8\n");
 }
 
 TEST_F(NetSnmpTest, TheDaemonsUnderstandOurMessages) {
