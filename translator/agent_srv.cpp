@@ -78,8 +78,8 @@ public:
     int Wait() {
         const Instant deadline = After(kProfileWait);
         while (!IsOver() && Now() < deadline) {
-            const std::optional<MSG> message =
-                WaitForMessage(m_window, [this] { return IsOver(); }, deadline - Now());
+            const std::optional<MSG> message = WaitForMessage(
+                m_window, [this] { return IsOver(); }, deadline - Now());
             if (!message) {
                 // With time left and no answer, the window or its program has been ended.
                 if (!IsOver() && Now() < deadline)

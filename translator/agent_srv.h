@@ -35,7 +35,8 @@ constexpr XltrStatus BlockStatusOf(WORD statusWord) {
     return static_cast<XltrStatus>(HIBYTE(statusWord));
 }
 
-// A reply message has the status word in wParam. The receiver owns the block: give it to a MibReply.
+// A reply message has the status word in wParam. The receiver owns the block: give it to a
+// MibReply.
 constexpr WORD ReplyTagOf(LPARAM lParam) {
     return LOWORD(lParam);
 }

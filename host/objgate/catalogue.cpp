@@ -80,8 +80,8 @@ IndexShape ShapeOf(const MibType& type) {
 }
 
 bool CanFill(IndexSource source, IndexShape shape) {
-    const bool holdsBytes = source == IndexSource::Mac || source == IndexSource::Address ||
-                            source == IndexSource::Name;
+    const bool holdsBytes =
+        source == IndexSource::Mac || source == IndexSource::Address || source == IndexSource::Name;
     switch (shape) {
     case IndexShape::Number:
         return !holdsBytes;
@@ -283,8 +283,9 @@ private:
         for (DefinitionLine& line : statement.members)
             m_problems.Check(line, [&] { group.members.push_back(ReadGroupMember(line)); });
 
-        std::erase_if(m_catalogue.m_groups,
-                      [&](const MibGroup& other) { return HasSameNameAndConditions(group, other); });
+        std::erase_if(m_catalogue.m_groups, [&](const MibGroup& other) {
+            return HasSameNameAndConditions(group, other);
+        });
         m_catalogue.m_groups.push_back(std::move(group));
     }
 

@@ -11,6 +11,8 @@ namespace {
 struct Sources {
     std::vector<DefinitionFile> catalogue = ReadDefinitionFiles("mib", ".mib");
     std::vector<DefinitionFile> profiles = ReadDefinitionFiles("profiles", ".profile");
+    // objhelp reads these again for each new catalogue.
+    std::vector<DefinitionFile> templates = ReadDefinitionFiles("templates", ".template");
 
     bool operator==(const Sources&) const = default;
 };

@@ -13,7 +13,8 @@ struct [[gnu::packed]] MibObjectRecord {
     char label[88];     // its label in a group; else its name
     char name[kMaxObjectName + 1];
     uint8_t valueType;  // see Type()
-    // A reader may put a text here. It is shown after the value, or with the value in place of "%s".
+    // A reader may put a text here. It is shown after the value, or with the value in place of
+    // "%s".
     char format[41];
     uint16_t length;  // of the value's field
     // Filled in by objhelp, in the copy that a template carries.

@@ -189,7 +189,8 @@ int iFormatMIBInstHandle(HGLOBAL objectData, const MibInstance& descriptor, HGLO
     objhelp::Instance contents{descriptor};
     const bool hasName =
         descriptor.lpName && !objhelp::AllBytesAre(BytesOf(descriptor.lpName), objhelp::kAllBits);
-    if (hasName && std::ranges::any_of(MibObjectList(objects.Data()).Records(), objhelp::UsesName)) {
+    if (hasName &&
+        std::ranges::any_of(MibObjectList(objects.Data()).Records(), objhelp::UsesName)) {
         const std::span<const char> name = descriptor.lpName.Array();
         if (name.empty() || !CopyText(contents.name, TextOf(name)))
             return kMibBadInstance;

@@ -12,10 +12,9 @@ using SubIdentifier = Unaligned<DWORD>;
 std::string TicksText(int64_t ticks) {
     const int64_t seconds = ticks / 100;
     const int64_t days = seconds / 86400;
-    const std::string time = Format(
-        "%d:%02d:%02d.%02d", static_cast<int>(seconds / 3600 % 24),
-        static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
-        static_cast<int>(ticks % 100));
+    const std::string time = Format("%d:%02d:%02d.%02d", static_cast<int>(seconds / 3600 % 24),
+                                    static_cast<int>(seconds / 60 % 60),
+                                    static_cast<int>(seconds % 60), static_cast<int>(ticks % 100));
     return days == 0 ? time : std::to_string(days) + (days == 1 ? " day, " : " days, ") + time;
 }
 

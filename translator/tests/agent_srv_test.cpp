@@ -186,10 +186,10 @@ TEST_F(AgentSrv, SetsWithTheWriteCommunity) {
     ASSERT_EQ(agent->iSetObjects(call, "sysName\nnameRow", "\n-5", &instance, tag), 0);
     const MibReply reply(Await());
     EXPECT_EQ(status, 0);
-    EXPECT_THAT(network.Writes(),
-                ElementsAre(snmp::VarBind{network.Resolve("mib2.1.5.0"), snmp::Value::Text("")},
-                            snmp::VarBind{network.Resolve("lab.4.1.2.97.98.7"),
-                                          snmp::Value::Integer(-5)}));
+    EXPECT_THAT(
+        network.Writes(),
+        ElementsAre(snmp::VarBind{network.Resolve("mib2.1.5.0"), snmp::Value::Text("")},
+                    snmp::VarBind{network.Resolve("lab.4.1.2.97.98.7"), snmp::Value::Integer(-5)}));
 }
 
 TEST_F(AgentSrv, AnObjectThatGotNoValueIsLeftOutOfASet) {
@@ -319,9 +319,9 @@ TEST_F(AgentSrv, ARefusedRequestKeepsNoTagAndNoBlock) {
     // The slot that holds a callback keeps what that has captured.
     iXltrClose();
     const auto captured = std::make_shared<int>();
-    EXPECT_EQ(get({.callback = [captured](WORD, WORD, const MibReplyView&) {}, .noIds = true},
-                  "sysName"),
-              AGENT_ERR_CALL);
+    EXPECT_EQ(
+        get({.callback = [captured](WORD, WORD, const MibReplyView&) {}, .noIds = true}, "sysName"),
+        AGENT_ERR_CALL);
     EXPECT_EQ(captured.use_count(), 1);
     EXPECT_EQ(tag, 0);
     EXPECT_EQ(LeftBlocks(), "");

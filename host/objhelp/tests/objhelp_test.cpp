@@ -156,7 +156,8 @@ template 0x2002 get
     InitSvcTemplateEntry* init = nullptr;
     FreeSvcTemplateEntry* release = nullptr;
     GetServiceTemplateEntry* get = nullptr;
-    ASSERT_TRUE(library.Bind(init, "iInitSvcTemplate") && library.Bind(get, "iGetServiceTemplate") &&
+    ASSERT_TRUE(library.Bind(init, "iInitSvcTemplate") &&
+                library.Bind(get, "iGetServiceTemplate") &&
                 library.Bind(release, "iFreeSvcTemplate"));
     ASSERT_EQ(init(), 0);
     EXPECT_THAT(TemplateStore::Current().Problems().All(), testing::IsEmpty());
