@@ -159,16 +159,11 @@ CAgentSrv::CAgentSrv(HWND parent, const AgentTarget& target) : CAgentSrv(parent)
 }
 
 CAgentSrv::~CAgentSrv() {
-    DropWaitingReplies();
     DestroyWindow();
     vDestroyMIBContext(m_dwMibCtx);
 }
 
 void CAgentSrv::OnDestroy() {
-    DropWaitingReplies();
-}
-
-void CAgentSrv::DropWaitingReplies() {
     while (const std::optional<MSG> reply = TakeMessage(m_hWnd, WM_XLTR_RESPONSE))
         vFreeMIBSvcHandle(HGLOBAL(LOWORD(reply->lParam)));
 }

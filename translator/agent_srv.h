@@ -141,7 +141,6 @@ private:
 
     void OnXltrResponse(WPARAM wParam, LPARAM lParam);
     bool bDispatchResponse(HGLOBAL block);
-    void DropWaitingReplies();
 
     bool HasAllIds() const { return m_ulVendorID && m_ulDeviceDBID && m_ulAgentDBID; }
     int TakeIds(const LockedBlock& result);

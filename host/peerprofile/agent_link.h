@@ -2,27 +2,23 @@
 
 #include "host/codec/message.h"
 #include "host/tarsik/net_address.h"
-#include "host/transport/ipx_packet.h"
 
 namespace marquent::peerprofile {
 
-// A socket of its own for talking to one agent, over IP or IPX. The translator's cannot serve: its
-// window gets no messages while its program waits for a profile.
+// A way of its own to one agent: over IP, IPX or the asynchronous line. The translator's cannot
+// serve, as its window gets no messages while its program waits for a profile.
 class AgentLink {
 public:
-    // Tests false if there is no way to the agent. `onReadable` must call Receive.
-    AgentLink(const NETADDRESS& agent, std::function<void()> onReadable);
+    using Receiver = std::function<void(const snmp::Message&)>;
 
-    explicit operator bool() const { return m_socket != nullptr; }
+    virtual ~AgentLink() = default;
 
-    bool Send(const snmp::Message& message);
-    // Nothing if no datagram waits, or the one that did is no SNMP message.
-    std::optional<snmp::Message> Receive();
-
-private:
-    std::unique_ptr<DatagramSocket> m_socket;
-    Endpoint m_endpoint;
-    std::optional<ipx::Packet> m_ipxEnvelope;
+    virtual bool Send(const snmp::Message& message) = 0;
+    // Passes on what has arrived but could not be delivered through the event loop.
+    virtual void Poll() {}
 };
+
+// Null if there is no way to the agent.
+std::unique_ptr<AgentLink> OpenAgentLink(const NETADDRESS& agent, AgentLink::Receiver receiver);
 
 }  // namespace marquent::peerprofile

@@ -34,11 +34,14 @@ public:
           m_question{.community = std::string(TextOf(request.community)),
                      .requestId = dwGetRequestId(),
                      .bindings = {{kSysObjectId}, {kSysDescr}}},
-          m_link(request.target, [this] { OnReadable(); }) {
+          m_link(OpenAgentLink(request.target,
+ [this](const snmp::Message& answer) { OnAnswer(answer); })) {
         Attempt();
     }
 
-    int Status() const {
+    int Poll() {
+        if (m_link)
+            m_link->Poll();
         const bool orphaned = m_request.requester && !IsWindow(m_request.requester);
         return orphaned ? kProfileRequesterGone : m_status;
     }
@@ -51,19 +54,18 @@ public:
 
 private:
     void Attempt() {
-        if (m_attempts == kWaits.size() || !m_link || !m_link.Send(m_question))
+        if (m_attempts == kWaits.size() || !m_link || !m_link->Send(m_question))
             End(kProfileFailed);
         else
             m_nextAttempt = ScheduledCall(kWaits[m_attempts++], [this] { Attempt(); });
     }
 
-    void OnReadable() {
-        const std::optional<snmp::Message> answer = m_link.Receive();
-        if (m_status != kProfilePending || !answer || answer->type != snmp::PduType::GetResponse ||
-            answer->requestId != m_question.requestId)
+    void OnAnswer(const snmp::Message& answer) {
+        if (m_status != kProfilePending || answer.type != snmp::PduType::GetResponse ||
+            answer.requestId != m_question.requestId)
             return;
-        if (!AskForLess(*answer))
-            Identify(*answer);
+        if (!AskForLess(answer))
+            Identify(answer);
     }
 
     // An agent that lacks one of the objects gives neither, but may be known by the other.
@@ -105,7 +107,7 @@ private:
     std::string m_requesterName;
     AGENTPROFILEREQ m_request;
     snmp::Message m_question;
-    AgentLink m_link;
+    std::unique_ptr<AgentLink> m_link;
     size_t m_attempts = 0;
     ScheduledCall m_nextAttempt;
     int m_status = kProfilePending;
@@ -142,7 +144,7 @@ MARQUENT_EXPORT int iGetProfileInfo(int query, HGLOBAL& result) {
     const auto found = g_queries.find(query);
     if (found == g_queries.end())
         return kProfileFailed;
-    int status = found->second.Status();
+    int status = found->second.Poll();
     if (status == kProfilePending)
         return status;
     if (status == 0) {
