@@ -35,7 +35,7 @@ public:
                      .requestId = dwGetRequestId(),
                      .bindings = {{kSysObjectId}, {kSysDescr}}},
           m_link(OpenAgentLink(request.target,
- [this](const snmp::Message& answer) { OnAnswer(answer); })) {
+                               [this](const snmp::Message& answer) { OnAnswer(answer); })) {
         Attempt();
     }
 
