@@ -41,6 +41,8 @@ function(marquent_shared_library name)
     marquent_parse_target(${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME marquent-${name})
+    # It keeps its state when the module that brought it in is unloaded.
+    target_link_options(${name} PRIVATE LINKER:-z,nodelete)
     marquent_link_target(${name} PUBLIC)
     install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()

@@ -18,7 +18,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # Source positions in reports are relative to the project, wherever it was built.
-add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-map=../../=)
 
 if(MARQUENT_SANITIZERS)
     add_compile_options(-fsanitize=${MARQUENT_SANITIZERS} -fno-sanitize-recover=all
@@ -32,5 +32,5 @@ endif()
 find_program(MARQUENT_CCACHE ccache)
 if(MARQUENT_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER
-        ${MARQUENT_CCACHE} base_dir=${PROJECT_SOURCE_DIR} hash_dir=false)
+        env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${MARQUENT_CCACHE})
 endif()

@@ -15,7 +15,8 @@ class CObject;
 //     static const CRuntimeClass kClass;
 //     const CRuntimeClass& GetRuntimeClass() const override { return kClass; }
 // and defines it with one of the three functions below:
-//     const CRuntimeClass CTagList::kClass = CRuntimeClass::Creatable<CTagList, CObList>("CTagList");
+//     const CRuntimeClass CTagList::kClass = CRuntimeClass::Creatable<CTagList,
+//     CObList>("CTagList");
 class CRuntimeClass {
 public:
     using Factory = std::unique_ptr<CObject> (*)();

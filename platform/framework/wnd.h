@@ -69,6 +69,7 @@ private:
     void Detach();
 
     HINSTANCE m_module{};
+    bool m_deletionDue = false;
 };
 
 }  // namespace marquent

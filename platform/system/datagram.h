@@ -74,6 +74,8 @@ struct StationAddress {
     Ipv4Address mask;
 };
 
+inline constexpr StationAddress kLoopbackStation{kLoopbackAddress, {{255, 255, 255, 0}}};
+
 class DatagramNetwork {
 public:
     virtual ~DatagramNetwork() = default;

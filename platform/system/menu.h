@@ -28,6 +28,9 @@ struct Menu {
     bool RemoveAt(size_t position);
 };
 
+// Restore, Move, Size, Minimize, Maximize, a separator, Close, a separator and Switch To.
+Menu StandardSystemMenu();
+
 // A window's menu bar, empty at first, and its system menu. Both belong to the window; null if
 // there is no such window.
 Menu* GetMenu(HWND window);

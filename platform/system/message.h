@@ -49,11 +49,16 @@ WORD RegisterWindowMessage(std::string_view name);
 // Calls the window's procedure now, as the window's task; 0 if there is no such window.
 LRESULT SendMessage(HWND window, WORD message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-// False if there is no such window; the sender then still owns what the message would have passed.
-bool PostMessage(HWND window, WORD message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Releases what a message passes to its receiver. It must be a function of the platform or of a
+// host library, since the sender may have been unloaded by the time it is needed.
+using Discard = void (*)(LPARAM);
 
-// Takes the oldest waiting message with this number for the window; it does not wait. A window
-// that is about to go uses it to free the blocks that were posted to it.
+// False if there is no such window; the sender then still owns what the message would have passed.
+// If the window is destroyed before the message reaches it, `discard` is called in its place.
+bool PostMessage(HWND window, WORD message, WPARAM wParam = 0, LPARAM lParam = 0,
+                 Discard discard = nullptr);
+
+// Takes the oldest waiting message with this number for the window; it does not wait.
 std::optional<MSG> TakeMessage(HWND window, WORD message);
 
 LRESULT DispatchMessage(const MSG& message);

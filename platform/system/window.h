@@ -146,7 +146,7 @@ bool IsWindowEnabled(HWND window);
 // the two query messages are answered with yes.
 LRESULT DefWindowProc(HWND window, WORD message, WPARAM wParam, LPARAM lParam);
 
-enum class WindowChange { Created, Text, Placement, Style, Destroyed };
+enum class WindowChange { Created, Text, Placement, Style, Menu, Destroyed };
 
 // Is told of every change to any window, for as long as it lives. Created comes before WM_CREATE,
 // and Destroyed after WM_NCDESTROY, when the handle is valid for the last time.

@@ -1,0 +1,96 @@
+#include "cli/session.h"
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "cli/output.h"
+#include "host/tarsik/tarsik.h"
+#include "platform/system/text.h"
+
+namespace marquent::cli {
+namespace {
+
+constexpr auto kTimeToClose = std::chrono::seconds(5);
+
+bool interrupted = false;
+
+sigset_t StopSignals() {
+    sigset_t signals;
+    ::sigemptyset(&signals);
+    ::sigaddset(&signals, SIGINT);
+    ::sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+}  // namespace
+
+Session::Session() {
+    const sigset_t signals = StopSignals();
+    m_signals = Descriptor(::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC));
+    if (m_signals) {
+        ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+        m_watch = DescriptorWatch(m_signals.Get(), [this] { OnSignal(); });
+    }
+    SetMessageBoxHandler([](const MessageBoxRequest& box) {
+        ClearProgressLine();
+        return PrintMessageBox(box);
+    });
+}
+
+Session::~Session() {
+    BroadcastShutdown();
+    RunUntil([] { return RunningTasks().empty(); }, kTimeToClose);
+    for (const HTASK task : RunningTasks())
+        EndTask(task);
+    RunPending();
+}
+
+void Session::OnSignal() {
+    signalfd_siginfo signal{};
+    if (::read(m_signals.Get(), &signal, sizeof signal) != sizeof signal)
+        return;
+    interrupted = true;
+    BroadcastShutdown();
+    const sigset_t signals = StopSignals();
+    ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+bool Interrupted() {
+    return interrupted;
+}
+
+ExecResult StartServer(std::string_view program, const std::vector<std::string>& switches) {
+    for (const std::string& each : switches) {
+        if (each.find_first_of(" \t\r\n") != std::string::npos) {
+            // The rest of the switch may be a community.
+            PrintError("the value of " + EscapeControls(each.substr(0, 2)) + " holds a blank");
+            return {ExecStatus::Declined, {}};
+        }
+    }
+    const ExecResult result = WinExec(program, Join(switches, " "), SW_SHOWMINNOACTIVE);
+    if (result.status == ExecStatus::NotFound)
+        PrintError("there is no program " + EscapeControls(program));
+    else if (result.status == ExecStatus::Declined)
+        PrintError(EscapeControls(program) + " did not start");
+    return result;
+}
+
+bool RunServerUntil(HTASK server, const Condition& done) {
+    RunUntil([&] { return done() || !IsTaskRunning(server); });
+    // What a server posted just before its end may still be in the queue.
+    if (!done())
+        RunPending();
+    return done();
+}
+
+std::string SwitchValue(const std::vector<std::string>& switches, std::string_view name) {
+    for (const std::string& each : switches) {
+        if (each.starts_with(name))
+            return each.substr(name.size());
+    }
+    return {};
+}
+
+}  // namespace marquent::cli
