@@ -20,7 +20,9 @@ namespace {
 template <typename Widget>
 class QtControl : public Widget, public Control {
 public:
-    QtControl(QWidget& parent, ControlListener& listener) : Widget(&parent), m_listener(listener) {}
+    QtControl(QWidget& parent, ControlListener& listener) : Widget(&parent), m_listener(listener) {
+        this->setMouseTracking(true);
+    }
 
     void Show(const ControlState& state) final {
         this->setFont(ToQt(state.font));

@@ -80,8 +80,8 @@ void CreateDialogItems(HWND window, const DialogTemplate& dialog, COLORREF backg
     }
 }
 
-HWND CreateDialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, COLORREF background,
-                  HINSTANCE module) {
+HWND CreateDialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, int showCommand,
+ HINSTANCE module) {
     CREATESTRUCT create = DialogWindow(dialog, owner, module);
     create.procedure = [procedure = std::move(procedure)](HWND window, WORD message, WPARAM wParam,
                                                           LPARAM lParam) -> LRESULT {
@@ -92,8 +92,9 @@ HWND CreateDialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, C
         return DefWindowProc(window, message, wParam, lParam);
     };
     const HWND window = CreateWindow(std::move(create));
-    CreateDialogItems(window, dialog, background);
-    Present(window);
+    CreateDialogItems(window, dialog, kLightGrey);
+    if (showCommand != SW_HIDE)
+ Present(window);
     return window;
 }
 
@@ -106,6 +107,7 @@ int RunDialog(HWND dialog) {
     if (!CurrentDisplay()) {
         PrintDialog(dialog);
     } else if (!resultSoFar()) {
+        PeerOf(dialog)->modal = true;
         Present(dialog);
         RunModalLoop(owner, [&] { return resultSoFar().has_value(); });
     }

@@ -42,9 +42,9 @@ struct DialogTemplate {
 // True if it has handled the message. Closing the window arrives as the command IDCANCEL.
 using DLGPROC = std::function<bool(HWND dialog, WORD message, WPARAM, LPARAM)>;
 
-// Makes and shows a modeless dialog, which lives until it or its owner is destroyed.
+// Makes a modeless dialog, which lives until it or its owner is destroyed.
 HWND CreateDialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
-                  COLORREF background = kLightGrey, HINSTANCE module = kThisModule);
+                  int showCommand = SW_SHOWNORMAL, HINSTANCE module = kThisModule);
 
 // The two steps of making one by hand: a hidden window over its owner, then its controls.
 CREATESTRUCT DialogWindow(const DialogTemplate& dialog, HWND owner, HINSTANCE module = kThisModule);

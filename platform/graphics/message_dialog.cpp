@@ -113,7 +113,7 @@ int ShowMessageDialog(const MessageBoxRequest& request) {
     };
     const HWND owner = IsWindow(request.owner) ? request.owner : HWND{};
     const int answer =
-        RunDialog(CreateDialog({request.caption.c_str(), size, items}, owner, procedure, kLightGrey, GetCurrentTask()));
+        RunDialog(CreateDialog({request.caption.c_str(), size, items}, owner, procedure, SW_HIDE, GetCurrentTask()));
     return answer == IDCANCEL ? SafeAnswer(request.flags) : answer;
 }
 

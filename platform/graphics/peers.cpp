@@ -138,7 +138,7 @@ COLORREF BackgroundOf(HWND window) {
 void ShowControl(HWND window) {
     Peer* peer = PeerOf(window);
     const Peer* top = PeerOf(GetTopLevelWindow(window));
-    if (!peer || !peer->controlKind || !top->surface)
+    if (!peer || !peer->controlKind || !top || !top->surface)
         return;
     if (!peer->control)
         peer->control = top->surface->CreateControl(*peer->controlKind, peer->controlEvents);

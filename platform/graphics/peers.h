@@ -52,6 +52,7 @@ struct Peer {
     bool paintPosted = false;
     CRect shownAt;  // empty while the window is hidden
     std::function<bool(const MSG&)> inputFilter;
+    bool modal = false;
     std::optional<int> dialogResult;
 
     std::optional<display::ControlKind> controlKind;
