@@ -114,7 +114,8 @@ public:
         auto prompt = std::make_unique<WidgetPrompt<QMenu>>();
         QMenu& menu = prompt->widget;
         for (const MenuEntry& entry : entries) {
-            QAction* action = entry.id == 0 ? menu.addSeparator() : menu.addAction(ToQt(entry.text));
+            QAction* action =
+                entry.id == 0 ? menu.addSeparator() : menu.addAction(ToQt(entry.text));
             action->setEnabled(entry.enabled);
             QObject::connect(action, &QAction::triggered, [done, id = entry.id] { done(id); });
         }

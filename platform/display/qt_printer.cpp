@@ -35,7 +35,8 @@ bool QtPrinter::Begin(std::string_view title) {
     m_printer.setResolution(kPixelsPerInch);
     m_finalPath = m_printer.outputFileName();
     if (!m_finalPath.isEmpty()) {
-        m_draftPath = m_finalPath + QStringLiteral(".%1.pdf").arg(QCoreApplication::applicationPid());
+        m_draftPath =
+            m_finalPath + QStringLiteral(".%1.pdf").arg(QCoreApplication::applicationPid());
         m_printer.setOutputFileName(m_draftPath);
     }
     return m_canvas.Painter().begin(&m_printer);

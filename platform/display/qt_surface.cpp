@@ -53,7 +53,9 @@ public:
         if (state.box != m_shown.box) {
             if (m_kind == SurfaceKind::Dialog)
                 setFixedSize(box.size());
-            setGeometry(box);
+            // Repeating what the user has just done would disturb a drag and end a maximisation.
+            if (box != geometry())
+                setGeometry(box);
         }
         if (state.title != m_shown.title)
             setWindowTitle(ToQt(state.title));
@@ -101,7 +103,15 @@ private:
         return QWidget::event(event);
     }
 
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_canvas.Pixels()); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_canvas.Pixels());
+        // Sets a dialog off from its owner even where no window manager frames it.
+        if (m_kind == SurfaceKind::Dialog) {
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
 
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
@@ -155,7 +165,8 @@ void KeepAbove(QWidget& window, Surface* owner) {
     if (!owner)
         return;
     window.winId();  // makes the window handle
-    window.windowHandle()->setTransientParent(static_cast<QWidget*>(owner->Native())->windowHandle());
+    window.windowHandle()->setTransientParent(
+        static_cast<QWidget*>(owner->Native())->windowHandle());
 }
 
 }  // namespace marquent::display

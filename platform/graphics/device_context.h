@@ -103,7 +103,7 @@ protected:
 
     struct Target {
         display::Canvas* canvas = nullptr;
-        CRect area;                        // on the canvas
+        CRect area;                       // on the canvas
         std::vector<display::Box> holes;  // child windows
         HWND window{};
     };

@@ -81,7 +81,7 @@ void CreateDialogItems(HWND window, const DialogTemplate& dialog, COLORREF backg
 }
 
 HWND CreateDialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, int showCommand,
- HINSTANCE module) {
+                  HINSTANCE module) {
     CREATESTRUCT create = DialogWindow(dialog, owner, module);
     create.procedure = [procedure = std::move(procedure)](HWND window, WORD message, WPARAM wParam,
                                                           LPARAM lParam) -> LRESULT {
@@ -94,7 +94,7 @@ HWND CreateDialog(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, i
     const HWND window = CreateWindow(std::move(create));
     CreateDialogItems(window, dialog, kLightGrey);
     if (showCommand != SW_HIDE)
- Present(window);
+        Present(window);
     return window;
 }
 

@@ -8,7 +8,8 @@ TEXTMETRIC CFont::Metrics() const {
     if (!CurrentDisplay())
         return {};
     const display::FontMetrics metrics = CurrentDisplay()->Metrics(m_font);
-    return {metrics.ascent + metrics.descent, metrics.ascent, metrics.leading, metrics.averageWidth};
+    return {metrics.ascent + metrics.descent, metrics.ascent, metrics.leading,
+            metrics.averageWidth};
 }
 
 CSize CFont::Extent(std::string_view text) const {

@@ -25,7 +25,8 @@ public:
 
     // A negative height is that of the characters, a positive one that of their cell, in pixels.
     constexpr explicit CFont(int height, Weight weight = FW_NORMAL)
-        : m_font{height < 0 ? -height : height * kCharacterPercentOfCell / 100, weight == FW_BOLD} {}
+        : m_font{height < 0 ? -height : height * kCharacterPercentOfCell / 100, weight == FW_BOLD} {
+    }
 
     // Right for the screen and for a printer alike, since both have one resolution.
     static constexpr CFont Points(int points, Weight weight = FW_NORMAL) {

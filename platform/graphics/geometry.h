@@ -27,7 +27,9 @@ struct CRect {
     static constexpr CRect At(CPoint corner, CSize size) {
         return {corner.x, corner.y, corner.x + size.cx, corner.y + size.cy};
     }
-    static constexpr CRect From(RECT rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+    static constexpr CRect From(RECT rect) {
+        return {rect.left, rect.top, rect.right, rect.bottom};
+    }
     static constexpr CRect From(const Placement& place) {
         return At({place.x, place.y}, {place.width, place.height});
     }

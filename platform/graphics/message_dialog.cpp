@@ -112,8 +112,8 @@ int ShowMessageDialog(const MessageBoxRequest& request) {
         return false;
     };
     const HWND owner = IsWindow(request.owner) ? request.owner : HWND{};
-    const int answer =
-        RunDialog(CreateDialog({request.caption.c_str(), size, items}, owner, procedure, SW_HIDE, GetCurrentTask()));
+    const int answer = RunDialog(CreateDialog({request.caption.c_str(), size, items}, owner,
+                                              procedure, SW_HIDE, GetCurrentTask()));
     return answer == IDCANCEL ? SafeAnswer(request.flags) : answer;
 }
 

@@ -50,8 +50,9 @@ std::optional<std::string> GetSaveFileName(HWND owner, const SaveQuestion& quest
 
 std::unique_ptr<CPrintDC> ChoosePrinter(HWND owner) {
     auto printer = Await<std::unique_ptr<display::Printer>>(
-        owner, true,
-        [](auto& prompter, auto* surface, auto done) { return prompter.AskPrinter(surface, done); });
+        owner, true, [](auto& prompter, auto* surface, auto done) {
+            return prompter.AskPrinter(surface, done);
+        });
     return printer ? std::make_unique<CPrintDC>(std::move(printer)) : nullptr;
 }
 

@@ -215,7 +215,9 @@ void RunPending() {
 }
 
 std::optional<MSG> WaitForMessage(HWND window, const Condition& done, Duration limit) {
-    const auto isForWindow = [&](const QueuedMessage& q) { return q.message.hwnd == window && !q.call; };
+    const auto isForWindow = [&](const QueuedMessage& q) {
+        return q.message.hwnd == window && !q.call;
+    };
     Office().heldTasks.push_back(GetCurrentTask());
     Pump(
         [&] {

@@ -29,8 +29,8 @@ const MessageMap& CBubble::GetMessageMap() const {
 }
 
 bool CBubble::Create() {
-    static const bool registered =
-        RegisterClass({.name = kClassName, .style = CS_HREDRAW | CS_VREDRAW, .background = kYellow});
+    static const bool registered = RegisterClass(
+        {.name = kClassName, .style = CS_HREDRAW | CS_VREDRAW, .background = kYellow});
     return registered &&
            CWnd::Create({.className = kClassName, .style = WS_POPUP | WS_BORDER, .placement = {}});
 }
@@ -76,7 +76,8 @@ void CBubble::OnSetText(WPARAM, LPARAM text) {
     Placement place = GetWindowPlacement(m_hWnd);
     place.width =
         kFont.Extent(GetWindowText()).cx + kBordersAroundText * GetSystemMetrics(SM_CXBORDER);
-    place.height = kFont.Metrics().LineHeight() + kBordersAroundText * GetSystemMetrics(SM_CYBORDER);
+    place.height =
+        kFont.Metrics().LineHeight() + kBordersAroundText * GetSystemMetrics(SM_CYBORDER);
     MoveWindow(m_hWnd, place);
 }
 

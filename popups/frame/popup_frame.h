@@ -1,7 +1,8 @@
 // What the CPopWnd of every popup library has in common.
 //
 //     const ToolButton kButtons[] = {{ID_ZOOM, pictures::kZoom}, {}, {ID_SAVE, pictures::kSave}};
-//     constexpr StatusPane kPanes[] = {{ID_STATUS, 40}, {ID_DATE}, {ID_TEXT, StatusPane::kStretches}};
+//     constexpr StatusPane kPanes[] = {{ID_STATUS, 40}, {ID_DATE}, {ID_TEXT,
+//     StatusPane::kStretches}};
 //
 //     class CPopWnd : public CPopupFrame {
 //         CPopWnd() : CPopupFrame({pictures::kTrendIcon, kButtons, kPanes}) {}
