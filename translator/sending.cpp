@@ -123,7 +123,7 @@ XltrStatus iBuildPdu(OpenRequest& request, XLTRPENDING& slot) {
     const std::optional<PduType> type = PduTypeOf(kind);
     if (!type)
         return XltrStatus::BadRequestKind;
-    snmp::Message& message = slot.sent = {.type = *type, .community{request.Community()}};
+    snmp::Message& message = slot.sent = snmp::Message{*type, std::string(request.Community())};
 
     XltrStatus status = IsWalk(kind) ? StartWalk(request, slot) : XltrStatus::Ok;
     if (!Failed(status) && kind == RequestKind::SendTrap)
