@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/objhelp/discard.h"
 #include "host/peerprofile/peerprofile.h"
 #include "host/tarsik/tarsik.h"
 #include "host/typebase/typebase.h"
@@ -161,11 +162,6 @@ CAgentSrv::CAgentSrv(HWND parent, const AgentTarget& target) : CAgentSrv(parent)
 CAgentSrv::~CAgentSrv() {
     DestroyWindow();
     vDestroyMIBContext(m_dwMibCtx);
-}
-
-void CAgentSrv::OnDestroy() {
-    while (const std::optional<MSG> reply = TakeMessage(m_hWnd, WM_XLTR_RESPONSE))
-        vFreeMIBSvcHandle(HGLOBAL(LOWORD(reply->lParam)));
 }
 
 void CAgentSrv::vAssignNewTarget(const AgentTarget& target) {
@@ -382,7 +378,8 @@ bool CAgentSrv::bDispatchResponse(HGLOBAL block) {
     }
     OwnedRequest posted(reply.Release());
     const HWND receiver = route.notify ? route.notify : GetParent(m_hWnd);
-    if (!marquent::PostMessage(receiver, route.message, status, MAKELONG(tag, block)))
+    if (!marquent::PostMessage(receiver, route.message, status, MAKELONG(tag, block),
+                               DiscardRequestInHighWord))
         return false;
     static_cast<void>(posted.Release());
     return true;

@@ -120,7 +120,6 @@ public:
 
 protected:
     const MessageMap& GetMessageMap() const override;
-    void OnDestroy() override;
 
 private:
     struct AGENTTAGSLOT {

@@ -78,7 +78,12 @@ protected:
                   "template 0x2001 range prefix=28 count=26:2 row=4\n"
                   "    object addressRow int 0:4\n"
                   "    index int 0:2 upper=13\n"
-                  "    index address 2:11 upper=15\n");
+                  "    index address 2:11 upper=15\n"
+                  "template 0x2002 packed-range prefix=4 count=2:2 row=4 stride=5\n"
+                  "    object lab.8 bytes 0:0\n"
+                  "    index int 0:1 upper=1\n"
+                  "    field int 0:1 index\n"
+                  "    field int 1:4 store=0\n");
         network.Load(kDevices);
         EXPECT_TRUE(hXltrOpenDefault(kThisModule, client.Handle(), "", false));
         agent = std::make_unique<CAgentSrv>(client.Handle(), TargetAt("127.0.1.1"));
@@ -136,6 +141,33 @@ protected:
                 << static_cast<int>(reply.Status());
             for (const MibRow& row : reply.Rows())
                 values.push_back(row[0].Integer());
+            block = reply.TakeContinuation();
+        }
+        return values;
+    }
+
+    // Walks with a block that is laid out by hand and has rows of one number.
+    std::vector<LONG> WalkByTemplate(WORD id, size_t prefixSize, ConstBytes range, WORD capacity,
+                                     const std::function<void()>& afterFirstPart) {
+        std::vector<BYTE> bytes(kRequestDataOffset + prefixSize + capacity);
+        *ViewAs<XLTRREQUEST>(Bytes(bytes)) = {.requester = client.Handle(),
+                                              .templateId = id,
+                                              .submitFlag = 1,
+                                              .hasData = 1,
+                                              .valueCapacity = capacity,
+                                              .target = Address("127.0.1.1"),
+                                              .community = {'r', 'e', 'a', 'd', 'e', 'r'}};
+        std::ranges::copy(range, bytes.begin() + kRequestDataOffset);
+
+        HGLOBAL block = OwnedBlock::CopyOf(bytes).Release();
+        std::vector<LONG> values;
+        for (int part = 0; block && part < 10; ++part) {
+            EXPECT_EQ(iXltrSubmit(block), 0);
+            MibReply reply{HGLOBAL(LOWORD(client.Next().value().lParam))};
+            for (const Unaligned<LONG> row : reply.RowsAs<Unaligned<LONG>>())
+                values.push_back(row.value);
+            if (part == 0)
+                afterFirstPart();
             block = reply.TakeContinuation();
         }
         return values;
@@ -251,30 +283,36 @@ TEST_F(AgentSrv, AHandBuiltWalkLosesNoRowWhenItsLastOneVanishes) {
         WORD index;
         NETADDRESS address;
     };
-    HGLOBAL block = hTrackAlloc(GHND, kRequestDataOffset + 28 + 9);
-    {
-        const LockedBlock lock(block);
-        *lock.As<XLTRREQUEST>() = {.requester = client.Handle(),
-                                   .templateId = 0x2001,
-                                   .submitFlag = 1,
-                                   .hasData = 1,
-                                   .valueCapacity = 9,
-                                   .target = Address("127.0.1.1")};
-        CopyText(lock.As<XLTRREQUEST>()->community, "reader");
-        lock.Array<Bound>(kRequestDataOffset)[0] = {1, Address("0.0.0.1")};
-        lock.Array<Bound>(kRequestDataOffset)[1] = {1, Address("255.255.255.255")};
+    const Bound range[] = {{1, Address("0.0.0.1")}, {1, Address("255.255.255.255")}};
+    const auto removeLastRow = [&] { network.Extend("127.0.1.1", "remove lab.2.1.1.127.0.0.2"); };
+    EXPECT_THAT(WalkByTemplate(0x2001, 28, BytesOf(range), 9, removeLastRow),
+                ElementsAre(0, 1, 2, 3));
+}
+
+TEST_F(AgentSrv, APackedRangeWalkGivesEachRecordOnceWhereverItsBlockFills) {
+    // The value at an index holds the records from there on, each an index and a number.
+    network.Extend("127.0.1.1",
+                   "lab.8.1 string 010000000a020000000b030000000c\n"
+                   "lab.8.2 string 020000000b030000000c040000000d\n"
+                   "lab.8.3 string 030000000c040000000d\n"
+                   "lab.8.4 string 040000000d\n"
+                   "lab.9.0 integer 0\n");
+    const BYTE range[] = {0, 255};
+    for (const WORD capacity : {5, 8, 9, 12, 13}) {
+        EXPECT_THAT(WalkByTemplate(0x2002, 4, range, capacity, [] {}), ElementsAre(10, 11, 12, 13))
+            << capacity;
     }
-    std::vector<LONG> values;
-    for (int part = 0; block && part < 10; ++part) {
-        ASSERT_EQ(iXltrSubmit(block), 0);
-        MibReply reply{HGLOBAL(LOWORD(client.Next()->lParam))};
-        for (const Unaligned<LONG> row : reply.RowsAs<Unaligned<LONG>>())
-            values.push_back(row.value);
-        if (part == 0)
-            network.Extend("127.0.1.1", "remove lab.2.1.1.127.0.0.2");
-        block = reply.TakeContinuation();
-    }
-    EXPECT_THAT(values, ElementsAre(0, 1, 2, 3));
+}
+
+TEST_F(AgentSrv, TagsGoRoundPastZeroAndPastThoseStillOut) {
+    call.device = Address("127.0.1.2");
+    ASSERT_EQ(agent->iRequestObjects(call, "sysName", RequestKind::Get, nullptr, tag), 0);
+    ASSERT_EQ(tag, 1);
+    // A block without the submit flag uses up a tag and goes no further.
+    for (int next = 2; next <= UINT16_MAX; ++next)
+        agent->iSubmitBlock(call, hTrackAlloc(GHND, sizeof(XLTRREQUEST)), tag);
+    ASSERT_EQ(agent->iRequestObjects(call, "sysName", RequestKind::Get, nullptr, tag), 0);
+    EXPECT_EQ(tag, 2);
 }
 
 TEST_F(AgentSrv, FailuresHaveTheirStatusWords) {
