@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "host/codec/value.h"
 #include "host/mgmtwire/mgmtwire.h"
+#include "platform/system/text.h"
 
 namespace marquent::swmgmt {
 namespace {
@@ -55,8 +55,7 @@ std::string TypeName(const Board& board) {
 }
 
 std::string_view UpToZero(std::span<const uint8_t> bytes) {
-    const std::string_view text = snmp::AsText(bytes);
-    return text.substr(0, text.find('\0'));
+    return TextOf(AsChars(bytes));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // record has them one after the other, by sequence number.
 #include <bit>
 
+#include "platform/system/text.h"
 #include "swmgmt/code_map.h"
 #include "swmgmt/filters.h"
 #include "swmgmt/interfaces.h"
@@ -40,7 +41,7 @@ const std::list<Filter>& KnownFilters(const Operation& op) {
 
 std::optional<uint8_t> SequenceOf(const Operation& op, std::string_view name) {
     for (const Filter& filter : KnownFilters(op)) {
-        if (name == std::string_view(filter.header.name, strnlen(filter.header.name, kNameSize)))
+        if (name == TextOf(filter.header.name))
             return filter.header.sequence;
     }
     return std::nullopt;

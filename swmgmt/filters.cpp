@@ -112,7 +112,7 @@ void WriteRule(Operation& op, const FilterHeader& filter, int32_t number, const 
         .Put(kRules[9], rule.value9)
         .Put(kRules[10], rule.value10)
         .Put(kRules[6], rule.value6)
-        .Put(kPattern, BytesOf(rule.pattern, rule.patternLength))
+        .Put(kPattern, FirstBytes(rule.pattern, rule.patternLength))
         .PutIf(hasSinglePort, kSinglePort, BytesOf(singlePort))
         .PutIf(!portList.empty(), kPortList, portList)
         .Put(kAction, toNoPort ? kActionNoPort : rule.action + 1)

@@ -47,7 +47,7 @@ void WriteElan(Operation& op, const LecsElan& elan) {
         .Put(kElans[5], elan.value5 + 1)
         .Put(kElans[3], elan.value3 + 1)
         .Set();
-    row.Put(kElanName, BytesOf(elan.name, elan.nameLength)).Set();
+    row.Put(kElanName, FirstBytes(elan.name, elan.nameLength)).Set();
 }
 
 void SetElans(Operation& op, LECS_ATMF_ELAN_CFG& record) {
@@ -156,7 +156,7 @@ void SetSettings(Operation& op, LECS_ATMF_LECS_CONFIG_& record) {
 
 template <auto kPart>
 constexpr auto Keep = [](Operation& op, const auto& record) {
-    FindOrCreateCache(op.Session()).*kPart = record.get();
+    FindOrCreateCache(op.Session()).*kPart = record;
 };
 
 }  // namespace

@@ -68,7 +68,7 @@ void WriteService(Operation& op, const LesBus& service, bool isNew) {
     row.PutIf(isNew, kStatus, kCreateAndGo)
         .Put(kLes[12], service.flag12 == 1 ? 2 : 3)
         .Put(kLes[6], service.value6)
-        .Put(kName, BytesOf(service.name, service.nameLength))
+        .Put(kName, FirstBytes(service.name, service.nameLength))
         .Put(kLes[8], service.value8)
         .Put(kAddress2, service.address2)
         .Put(kAddress3, service.address3)

@@ -93,7 +93,7 @@ template <typename Record, typename Body, typename... Arguments>
 int RunOn(HWND window, CSNMPCOMM* session, Record* record, Body body, Arguments... arguments) {
     if (!record)
         return swresult::kBadArgument;
-    return Run(window, session, body, std::ref(*record), arguments...);
+    return Run(window, session, [&](Operation& op) { body(op, *record, arguments...); });
 }
 
 }  // namespace marquent::swmgmt

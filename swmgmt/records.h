@@ -21,14 +21,9 @@ bool Same(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-template <Plain T>
-std::span<const uint8_t> BytesOf(const T& value) {
-    return {reinterpret_cast<const uint8_t*>(&value), sizeof(T)};
-}
-
 // The first `length` bytes of a caller's field. Refuses a length beyond the field.
 template <Plain T>
-std::span<const uint8_t> BytesOf(const T& field, size_t length) {
+std::span<const uint8_t> FirstBytes(const T& field, size_t length) {
     Require(length <= sizeof(T), swresult::kBadArgument);
     return BytesOf(field).first(length);
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/system/text.h"
 #include "swmgmt/mib.h"
 
 namespace marquent::swmgmt {
@@ -14,8 +15,9 @@ constexpr size_t kMostRows = 100'000;
 constexpr uint16_t kBusySetRetries = 1;
 
 std::vector<uint8_t> NumberBytes(int32_t number) {
-    const auto bytes = BytesOf(number);
-    return {bytes.begin(), bytes.end()};
+    std::vector<uint8_t> bytes(sizeof(number));
+    WriteLittleEndian(bytes, number);
+    return bytes;
 }
 
 }  // namespace
@@ -28,14 +30,11 @@ std::span<const uint8_t> Reply::Bytes(const Column& column) const {
 }
 
 int32_t Reply::operator[](const Column& column) const {
-    int32_t number = 0;
-    CopyTo(column, {reinterpret_cast<uint8_t*>(&number), sizeof(number)});
-    return number;
+    return static_cast<int32_t>(ReadLittleEndian(Bytes(column)));
 }
 
 std::string_view Reply::Text(const Column& column) const {
-    const std::string_view text = snmp::AsText(Bytes(column));
-    return text.substr(0, text.find('\0'));
+    return TextOf(AsChars(Bytes(column)));
 }
 
 size_t Reply::CopyTo(const Column& column, std::span<uint8_t> field) const {

@@ -33,7 +33,7 @@ public:
     size_t CopyTo(const Column& column, std::span<uint8_t> field) const;
     template <size_t kSize>
     size_t CopyTo(const Column& column, char (&field)[kSize]) const {
-        return CopyTo(column, {reinterpret_cast<uint8_t*>(field), kSize});
+        return CopyTo(column, BytesOf(field));
     }
 
     // In a walk, the instance of the row.

@@ -46,8 +46,8 @@ constexpr Conversion kOnIfTwo{[](uint32_t value) -> uint32_t { return value == 2
 // A record as its bytes.
 class RecordBytes : public std::span<uint8_t> {
 public:
-    template <Plain Record>
-    RecordBytes(Record& record) : span(reinterpret_cast<uint8_t*>(&record), sizeof(record)) {}
+    template <Record T>
+    RecordBytes(T& record) : span(BytesOf(record)) {}
 };
 
 Columns ColumnsOf(std::span<const Setting> settings);

@@ -77,7 +77,7 @@ void SetStations(Operation& op, STATIONCONFIG& record) {
                 rowOf(station)
                     .Put(kStaticStatus, kCreateRow)
                     .PutIf(station.kind == kStationWithText && station.textStatus == 0, kStaticText,
-                           BytesOf(station.text, station.textLength))
+                           FirstBytes(station.text, station.textLength))
                     .Set();
             },
         .needsRecreating = [](const Station&, const Station&) { return true; },

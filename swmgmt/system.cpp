@@ -1,4 +1,5 @@
 // The system settings and the second IP address.
+#include "platform/system/text.h"
 #include "swmgmt/mib.h"
 #include "swmgmt/operation.h"
 #include "swmgmt/settings.h"
@@ -122,7 +123,7 @@ void GetSystem(Operation& op, SYSTEMCONFIG& config) {
 }
 
 void WritePassword(Operation& op, const SYSTEMCONFIG& config) {
-    const std::string password(config.password, strnlen(config.password, sizeof(config.password)));
+    const std::string password(TextOf(config.password));
     Check(SETLOGIN(op.Window(), &op.Session(), kSetPassword, password.c_str()));
     op.MarkChanged();
 }

@@ -38,7 +38,7 @@ void SetReceivers(Operation& op, _TRAPCONFIG& record) {
         row.Put(kState, kCreate)
             .Put(kValue3, receiver.value3)
             .Put(kAddress, receiver.address)
-            .Put(kText, BytesOf(receiver.text, receiver.textLength))
+            .Put(kText, FirstBytes(receiver.text, receiver.textLength))
             .Set();
         if (!receiver.enabled)
             row.Put(kState, kDisable).Set();
