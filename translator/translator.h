@@ -37,6 +37,14 @@ int iXltrCloseDefault();
 // no request block, its submit flag is not 1, or no translator is open.
 int iXltrSubmit(HGLOBAL block);
 
+// Since the translator was opened.
+struct XltrCounters {
+    WORD missedNotifications = 0;  // notifications, ticks and submissions that found it busy
+    DWORD badMessages = 0;         // neither an answer nor a trap
+    DWORD unmatchedAnswers = 0;
+};
+XltrCounters GetXltrCounters();
+
 // The kinds of information; a stack may know others. These three fill a NETADDRESS.
 inline constexpr int kStackLocalAddress = 1;  // of the kind that the caller has set in it
 inline constexpr int kStackDefaultRouter = 3;
@@ -45,10 +53,8 @@ inline constexpr int kStackSubnetMask = 4;
 // Asks the first active IP stack. 0 if there is none or the buffer is too small.
 int iXltrGetStackInfo(HINSTANCE instance, int type, Bytes buffer);
 
-}  // namespace marquent
-
 // The translator's window procedure, and the stand-in for a missing template entry.
-MARQUENT_EXPORT marquent::LRESULT LSNMPHANDLERWNDPROC(marquent::HWND window, marquent::WORD message,
-                                                      marquent::WPARAM wParam,
-                                                      marquent::LPARAM lParam);
+MARQUENT_EXPORT LRESULT LSNMPHANDLERWNDPROC(HWND window, WORD message, WPARAM wParam, LPARAM lParam);
 MARQUENT_EXPORT int NULLFUNCTION();
+
+}  // namespace marquent

@@ -70,7 +70,7 @@ void vGetLocalSubnetMask(NETADDRESS& mask);
 // IP addresses are compared under the local mask, IPX addresses by their network number.
 bool bSameSubnet(const NETADDRESS& address, const NETADDRESS& seed);
 
-struct MacAddress {
+struct [[gnu::packed]] MacAddress {
     std::array<BYTE, 6> bytes{};
 
     std::string ToString() const;  // "02:00:00:aa:bb:cc"

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/framework/win_app.h"
+#include "platform/graphics/device_context.h"
+#include "platform/graphics/input.h"
 
 namespace marquent {
 namespace {
@@ -96,6 +98,29 @@ LRESULT CWnd::WindowProc(WORD message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         OnSysCommand(wParam);
         return 0;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession();
+    case WM_MOVE:
+        OnMove();
+        return 0;
+    case WM_SHOWWINDOW:
+        OnShowWindow(wParam != 0);
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(wParam, PointFromParam(lParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(wParam, PointFromParam(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(wParam, PointFromParam(lParam));
+        return 0;
+    case WM_CANCELMODE:
+        OnCancelMode();
+        return 0;
     default:
         return DefWindowProc(m_hWnd, message, wParam, lParam);
     }
@@ -103,6 +128,10 @@ LRESULT CWnd::WindowProc(WORD message, WPARAM wParam, LPARAM lParam) {
 
 void CWnd::OnSysCommand(WORD command) {
     DefWindowProc(m_hWnd, WM_SYSCOMMAND, command, 0);
+}
+
+void CWnd::OnPaint() {
+    const CPaintDC erasing(m_hWnd);
 }
 
 void CWnd::DeleteLater() {

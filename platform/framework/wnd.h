@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/framework/message_map.h"
+#include "platform/graphics/painting.h"
 #include "platform/system/message_box.h"
 #include "platform/system/window.h"
 
@@ -38,6 +39,14 @@ public:
     std::string GetWindowText() const { return marquent::GetWindowText(m_hWnd); }
     void SetWindowText(std::string_view text) const { marquent::SetWindowText(m_hWnd, text); }
     bool ShowWindow(int showCommand) const { return marquent::ShowWindow(m_hWnd, showCommand); }
+    CRect GetClientRect() const { return marquent::GetClientRect(m_hWnd); }
+    void Invalidate(const CRect& area = kEverywhere, bool erase = true) const {
+        InvalidateRect(m_hWnd, area, erase);
+    }
+    void UpdateWindow() const { marquent::UpdateWindow(m_hWnd); }
+
+    // A toolbar asks its frame this for each of its buttons.
+    virtual bool IsCommandEnabled(WORD /*id*/) const { return true; }
 
 protected:
     // Asks the message map, then the handlers below, then DefWindowProc.
@@ -52,6 +61,16 @@ protected:
     virtual bool OnQueryOpen() { return true; }
     virtual void OnEndSession(bool /*ending*/) {}
     virtual void OnSysCommand(WORD command);
+    virtual bool OnQueryEndSession() { return true; }
+    virtual void OnMove() {}
+    virtual void OnShowWindow(bool /*shown*/) {}
+
+    // These come only while the display is open. An OnPaint begins with a CPaintDC.
+    virtual void OnPaint();
+    virtual void OnMouseMove(WORD /*flags*/, CPoint /*point*/) {}
+    virtual void OnLButtonDown(WORD /*flags*/, CPoint /*point*/) {}
+    virtual void OnLButtonUp(WORD /*flags*/, CPoint /*point*/) {}
+    virtual void OnCancelMode() {}  // the mouse capture has been taken away
 
     // The window is gone; the last call that the object gets.
     virtual void PostNcDestroy() {}

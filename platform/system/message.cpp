@@ -18,6 +18,7 @@ struct QueuedMessage {
     MSG message;
     HTASK task;
     Discard discard;
+    std::function<void()> call;  // in place of the message
 };
 using Queue = std::deque<QueuedMessage>;
 
@@ -70,15 +71,28 @@ bool HasDeliverable() {
     return FindQueued(IsDeliverable) != Office().queue.end();
 }
 
+bool DeliverNext() {
+    const auto next = FindQueued(IsDeliverable);
+    if (next == Office().queue.end())
+        return false;
+    if (!next->call) {
+        DispatchMessage(*TakeFirst(IsDeliverable));
+        return true;
+    }
+    const QueuedMessage queued = std::move(*next);
+    Office().queue.erase(next);
+    const detail::TaskScope scope(queued.task);
+    queued.call();
+    return true;
+}
+
 // Delivers no more messages than wait now, so that a window that keeps posting to itself cannot
 // starve the sockets and the timers.
 void DeliverRound(const Condition& stop) {
     detail::ReapModules();
     for (size_t budget = Office().queue.size(); budget > 0 && !stop(); --budget) {
-        const std::optional<MSG> message = TakeFirst(IsDeliverable);
-        if (!message)
+        if (!DeliverNext())
             return;
-        DispatchMessage(*message);
         detail::ReapModules();
     }
 }
@@ -165,6 +179,13 @@ bool PostMessage(HWND window, WORD message, WPARAM wParam, LPARAM lParam, Discar
     return true;
 }
 
+void PostCall(HWND window, std::function<void()> call) {
+    if (!IsWindow(window))
+        return;
+    Office().queue.push_back({{window}, GetWindowTask(window), nullptr, std::move(call)});
+    detail::NoteActivity();
+}
+
 std::optional<MSG> TakeMessage(HWND window, WORD message) {
     return TakeFirst([&](const QueuedMessage& queued) {
         return queued.message.hwnd == window && queued.message.message == message;
@@ -194,7 +215,9 @@ void RunPending() {
 }
 
 std::optional<MSG> WaitForMessage(HWND window, const Condition& done, Duration limit) {
-    const auto isForWindow = [&](const QueuedMessage& q) { return q.message.hwnd == window; };
+    const auto isForWindow = [&](const QueuedMessage& q) {
+        return q.message.hwnd == window && !q.call;
+    };
     Office().heldTasks.push_back(GetCurrentTask());
     Pump(
         [&] {

@@ -14,11 +14,13 @@ namespace marquent {
 
 inline constexpr WORD WM_CREATE = 0x0001;
 inline constexpr WORD WM_DESTROY = 0x0002;
+inline constexpr WORD WM_MOVE = 0x0003;
 inline constexpr WORD WM_SIZE = 0x0005;  // lParam: MAKELONG(width, height)
 inline constexpr WORD WM_CLOSE = 0x0010;
 inline constexpr WORD WM_QUERYENDSESSION = 0x0011;
 inline constexpr WORD WM_QUERYOPEN = 0x0013;
 inline constexpr WORD WM_ENDSESSION = 0x0016;  // wParam: the session is ending
+inline constexpr WORD WM_SHOWWINDOW = 0x0018;  // wParam: it has become visible
 inline constexpr WORD WM_NCDESTROY = 0x0082;
 inline constexpr WORD WM_COMMAND = 0x0111;  // wParam: id; lParam: MAKELONG(control, notification)
 inline constexpr WORD WM_SYSCOMMAND = 0x0112;
@@ -57,6 +59,10 @@ using Discard = void (*)(LPARAM);
 // If the window is destroyed before the message reaches it, `discard` is called in its place.
 bool PostMessage(HWND window, WORD message, WPARAM wParam = 0, LPARAM lParam = 0,
                  Discard discard = nullptr);
+
+// Queues a call like a message for the window: it runs in its turn, as the window's task, and not
+// at all if the window goes first.
+void PostCall(HWND window, std::function<void()> call);
 
 // Takes the oldest waiting message with this number for the window; it does not wait.
 std::optional<MSG> TakeMessage(HWND window, WORD message);

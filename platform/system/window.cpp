@@ -223,6 +223,8 @@ void MoveWindow(HWND handle, const Placement& placement) {
         return;
     const Placement old = std::exchange(window->placement, placement);
     NotifyObservers(handle, WindowChange::Placement);
+    if (old.x != placement.x || old.y != placement.y)
+        SendMessage(handle, WM_MOVE);
     if (old.width != placement.width || old.height != placement.height) {
         const auto word = [](int size) { return static_cast<WORD>(std::clamp(size, 0, 0xFFFF)); };
         SendMessage(handle, WM_SIZE, 0, MAKELONG(word(placement.width), word(placement.height)));
@@ -249,6 +251,8 @@ bool ShowWindow(HWND window, int showCommand) {
     default:
         ChangeStyle(window, kSizeStates, WS_VISIBLE);
     }
+    if (wasVisible == (showCommand == SW_HIDE))
+        SendMessage(window, WM_SHOWWINDOW, !wasVisible);
     return wasVisible;
 }
 

@@ -131,10 +131,10 @@ void SetWindowText(HWND window, std::string_view text);
 
 Placement GetWindowPlacement(HWND window);
 
-// Sends WM_SIZE if the size changes.
+// Sends WM_MOVE if the position changes, and WM_SIZE if the size does.
 void MoveWindow(HWND window, const Placement& placement);
 
-// Returns whether it was visible before.
+// Returns whether it was visible before, and sends WM_SHOWWINDOW if that changes.
 bool ShowWindow(HWND window, int showCommand);
 bool IsWindowVisible(HWND window);  // it, and every parent
 bool IsIconic(HWND window);
