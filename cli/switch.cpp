@@ -51,8 +51,8 @@ void PrintHardware(const HARDWAREINFO& hardware) {
         if (slot.boardClass == 0)
             continue;
         PrintRow({Format("slot.%d", CONVERTSLOTOUT(hardware.switchType, slot.slot)),
-                  Format("board=%d class=%d ports=%d state=%s", slot.boardCode, slot.boardClass,
-                         slot.ports, slot.stateFlag ? "normal" : "other")});
+                  Format("board=%d class=%d ports=%d stateFlag=%d", slot.boardCode, slot.boardClass,
+                         slot.ports, slot.stateFlag)});
     }
 }
 
@@ -69,11 +69,14 @@ void PrintSystem(const SYSTEMCONFIG& system) {
 void PrintPorts(uint8_t switchType, const _VPORT_CONFIG& record) {
     const int portsPerSlot = switchType == kSwitchWideBoards ? 32 : 16;
     for (const PortConfig& port : std::span(record.ports, record.count)) {
+        std::string value = Format("medium=%s admin=%s", MediumName(port.mediaClass),
+                                   port.adminStatus == 1 ? "up" : "down");
+        // A port that is in no group has zeros here.
+        if (port.groupNumber != 0 || port.membership.number != 0 || port.membership.kind != 0)
+            value += Format(" group=%d vlan=%d", port.groupNumber + 1, port.membership.number);
         PrintRow({Format("port.%d.%d", CONVERTSLOTOUT(switchType, port.slotPort / portsPerSlot),
                          CONVERTPORTOUT(switchType, port.slotPort % portsPerSlot)),
-                  Format("medium=%s admin=%s group=%d vlan=%d", MediumName(port.mediaClass),
-                         port.adminStatus == 1 ? "up" : "down", port.groupNumber + 1,
-                         port.membership.number)});
+                  value});
     }
 }
 

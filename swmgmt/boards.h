@@ -17,7 +17,7 @@ struct PortTypes {
 
 enum class BoardQuirk {
     None,
-    // Has no variant, no option value and no duplex setting to read.
+    // Has no variant, no option value and no Ethernet mode to read.
     FixedSettings,
     // Its variant value tells the medium.
     MediumByVariant,

@@ -1,4 +1,5 @@
-// Bridge ports are not cached: other SETs make and remove them, so writing starts with a fresh read.
+// Bridge ports are not cached: other SETs make and remove them, so writing starts with a fresh
+// read.
 #include "swmgmt/bridge_groups.h"
 #include "swmgmt/code_map.h"
 #include "swmgmt/interfaces.h"
@@ -32,7 +33,7 @@ struct GroupTraits {
 
     bool RoutesBySource() const {
         return type != kGroupNone && type != kGroupOther && type != kGroupTransparent &&
-               type != kGroupTranslating;
+               type != kGroupType6;
     }
 };
 
@@ -129,8 +130,8 @@ void WritePorts(Operation& op, std::span<BridgePort> wanted) {
         .write =
             [&](const BridgePort& port, BridgePort* old) {
                 // Only the switch makes bridge ports, so an entry that it lacks has no number.
-                Require(old != nullptr, swresult::kBadArgument);
-                WritePort(op, port, numberOf.at(old));
+                if (op.Tolerate([old] { Require(old != nullptr, swresult::kBadArgument); }))
+                    WritePort(op, port, numberOf.at(old));
             },
     };
     SortBy(wanted, KeyOf);

@@ -26,7 +26,8 @@ void GetRoutes(Operation& op, ATM_CALL_ROUTE_CFG_& record) {
     record = {};
     const Numbering numbers = op.Numbers();
     op.Refresh(&SessionCache::callRoutes, [&] {
-        for (const Reply& row : op.Top().Walk({kIndex, kType, kAddress, kSlot, kPort, kRoutes[6]})) {
+        for (const Reply& row :
+             op.Top().Walk({kIndex, kType, kAddress, kSlot, kPort, kRoutes[6]})) {
             CallRoute& route = Append(record, record.routes);
             const bool isDefault =
                 row[kType] == kTypeOfDefaultRoute && IsNoAddress(row.Bytes(kAddress));

@@ -73,7 +73,8 @@ Assignments ReadAssignments(Operation& op) {
 FilterPort ReadPort(Operation& op, SlotPortNibbles slotPort, const PortLists& lists) {
     FilterPort port{{slotPort, {.mark = 1}}};
     if (const uint16_t ifIndex = FindIfIndex(op, FromNibbles(slotPort)))
-        port.header.portFlags.mode = kModes.ToRecord(op.At(ifIndex).Get({kFilterMode})[kFilterMode]);
+        port.header.portFlags.mode =
+            kModes.ToRecord(op.At(ifIndex).Get({kFilterMode})[kFilterMode]);
 
     const auto take = [&port](const std::vector<Assignment>& list, uint8_t& count) {
         for (const Assignment& assignment : list) {
@@ -116,7 +117,8 @@ void ClearPort(Operation& op, const FilterPort& port, const PortLists& lists) {
     }
 }
 
-void WriteList(Operation& op, const Table& list, PortPlace agent, std::span<const uint8_t> filters) {
+void WriteList(Operation& op, const Table& list, PortPlace agent,
+               std::span<const uint8_t> filters) {
     int32_t position = 0;
     for (uint8_t sequence : filters) {
         ++position;

@@ -27,7 +27,7 @@ constexpr Column kComponentGroup = kComponents[1];
 constexpr Column kComponentSlot = kComponents[2];
 constexpr Column kComponentSubIndex = kComponents[3];
 constexpr Column kComponentState = kComponents[10];
-constexpr int32_t kStateNormal = 5;
+constexpr int32_t kFlaggedState = 5;
 
 constexpr Column kBoardVariant = kSlots[10];
 constexpr Column kBoardOption = kSlots[14];
@@ -119,7 +119,7 @@ void ReadBoard(Operation& op, const Reply& component, HARDWAREINFO& hardware) {
     const uint8_t librarySlot = CONVERTSLOTIN(hardware.switchType, agentSlot);
     SlotInfo& slot = hardware.slots[librarySlot];
     slot.slot = librarySlot;
-    slot.stateFlag = component[kComponentState] == kStateNormal;
+    slot.stateFlag = component[kComponentState] == kFlaggedState;
 
     const auto type = component.Bytes(kComponentType);
     if (!LooksLikeBoard(type))

@@ -57,7 +57,8 @@ LecClient ReadSettings(Operation& op, const Reply& row) {
     client.value13 = row[kLec[13]];
     client.value9 = static_cast<uint8_t>(row[kLec[9]]);
     for (unsigned column = kFirstValue; column <= kLastValue; ++column)
-        client.values14to23[column - kFirstValue] = (column < kSecondBatch ? row : rest)[kLec[column]];
+        client.values14to23[column - kFirstValue] =
+            (column < kSecondBatch ? row : rest)[kLec[column]];
     client.value12 = rest[kLec[12]];
     return client;
 }
@@ -131,7 +132,6 @@ void SetClients(Operation& op, _LECCONFIG& record) {
     _LECCONFIG fresh;
     GetClients(op, fresh);
 
-    bool major = false;
     const TableWriter<LecClient> writer{
         .key = [](const LecClient& client) { return client.index; },
         .remove =
@@ -141,12 +141,12 @@ void SetClients(Operation& op, _LECCONFIG& record) {
         .write =
             [&](const LecClient& client, LecClient*) {
                 WriteSettings(op, client);
-                major = true;
+                op.NoteMajorChange();
                 WriteAddressList(op, client);
             },
     };
     MergeRows(op, op.Cached(&SessionCache::lecClients), wanted, writer);
-    op.FinishWriting(major);
+    op.FinishWriting();
 }
 
 }  // namespace

@@ -56,18 +56,17 @@ void SetElans(Operation& op, LECS_ATMF_ELAN_CFG& record) {
     for (const LecsElan& elan : wanted)
         Require(elan.nameLength <= sizeof(elan.name), swresult::kBadArgument);
 
-    bool major = false;
     const TableWriter<LecsElan> writer{
         .key = [](const LecsElan& elan) { return elan.index; },
         .remove = [&](LecsElan& elan) { op.At(elan.index + 1).Put(kElanStatus, kDestroy).Set(); },
         .write =
             [&](const LecsElan& elan, LecsElan*) {
                 WriteElan(op, elan);
-                major = true;
+                op.NoteMajorChange();
             },
     };
     MergeRows(op, cached, wanted, writer);
-    op.FinishWriting(major);
+    op.FinishWriting();
 }
 
 void GetServers(Operation& op, LECS_ATMF_LES_CFG_& record) {
@@ -105,7 +104,8 @@ void SetServers(Operation& op, LECS_ATMF_LES_CFG_& record) {
                     .Set();
             },
     };
-    MergeRows(op, op.Cached(&SessionCache::lecsServers), Used(record.servers, record.count), writer);
+    MergeRows(op, op.Cached(&SessionCache::lecsServers), Used(record.servers, record.count),
+              writer);
     op.FinishWriting();
 }
 
@@ -129,7 +129,7 @@ void GetSettings(Operation& op, LECS_ATMF_LECS_CONFIG_& record) {
 }
 
 void WriteSettings(Operation& op, const LecsSettings& lecs) {
-    // The server is sent its row twice, and the second answer says whether it holds.
+    // A server is always sent its row twice.
     for (int round = 0; round < 2; ++round) {
         op.At(lecs.index + 1)
             .Put(kLecs[9], OneIf(lecs.flag9))
@@ -155,9 +155,8 @@ void SetSettings(Operation& op, LECS_ATMF_LECS_CONFIG_& record) {
 }
 
 template <auto kPart>
-constexpr auto Keep = [](Operation& op, const auto& record) {
-    FindOrCreateCache(op.Session()).*kPart = record;
-};
+constexpr auto Keep =
+    [](Operation& op, const auto& record) { FindOrCreateCache(op.Session()).*kPart = record; };
 
 }  // namespace
 }  // namespace marquent::swmgmt
@@ -174,10 +173,10 @@ SWMGMT_OPERATION(GETLANELECSINFO, LECS_ATMF_LECS_CONFIG_, GetSettings)
 SWMGMT_OPERATION(SETLANELECSINFO, LECS_ATMF_LECS_CONFIG_, SetSettings)
 
 // The switch has no tables for the policies and the TLVs.
-#define KEPT_RECORD(get, set, Record, part)                    \
-    SWMGMT_OPERATION(get, Record, Keep<&SessionCache::part>)   \
-    int set(HWND, CSNMPCOMM*, Record*) {                       \
-        return swresult::kOk;                                  \
+#define KEPT_RECORD(get, set, Record, part)                  \
+    SWMGMT_OPERATION(get, Record, Keep<&SessionCache::part>) \
+    int set(HWND, CSNMPCOMM*, Record*) {                     \
+        return swresult::kOk;                                \
     }
 
 KEPT_RECORD(GETLANEPOLICYINFO, SETLANEPOLICYINFO, LECS_ATMF_POLICY_CFG_, policy)

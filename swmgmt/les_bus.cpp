@@ -55,9 +55,9 @@ void ReadService(Operation& op, const Reply& row, LesBus& service) {
 void GetServices(Operation& op, LESBUSCONFIG_& record) {
     record = {};
     op.Refresh(&SessionCache::lesBuses, [&] {
-        for (const Reply& row : op.At().Walk({kIndex, kLes[12], kLes[6], kName, kLes[9], kLes[8],
-                                              kTime, kLes[11], kExtra[2], kExtra[3], kAddress2,
-                                              kAddress3, kAddress4, kExtraAddress4, kExtraAddress5}))
+        for (const Reply& row : op.At().Walk(
+                 {kIndex, kLes[12], kLes[6], kName, kLes[9], kLes[8], kTime, kLes[11], kExtra[2],
+                  kExtra[3], kAddress2, kAddress3, kAddress4, kExtraAddress4, kExtraAddress5}))
             ReadService(op, row, Append(record, record.services));
         return Used(record.services, record.count);
     });

@@ -49,7 +49,8 @@ uint32_t AddressOfDefaultRoute() {
 
 uint32_t AddressOfHostName() {
     char name[500] = {};
-    const DWORD* addresses = GETHOSTNAME(name, sizeof(name) - 1) == 0 ? GETHOSTBYNAME(name) : nullptr;
+    const DWORD* addresses =
+        GETHOSTNAME(name, sizeof(name) - 1) == 0 ? GETHOSTBYNAME(name) : nullptr;
     return addresses ? addresses[0] : 0;
 }
 

@@ -41,10 +41,9 @@ void SetLogin(Operation& op, int kind, const char* text) {
     ObjectList list;
     list.Add(kLogin.Prefix().c_str(), type, value, strlen(value), kLogin.minLength, type);
     const CSNMPCOMM& session = op.Session();
-    const int result =
-        SNMPSET(HWND{}, PREFS.clientOption, PREFS.timeout, PREFS.retries, 0,
-                session.GetHostName().c_str(), session.GetWriteCommunity().c_str(), list.First(),
-                value, sizeof(value));
+    const int result = SNMPSET(HWND{}, PREFS.clientOption, PREFS.timeout, PREFS.retries, 0,
+                               session.GetHostName().c_str(), session.GetWriteCommunity().c_str(),
+                               list.First(), value, sizeof(value));
     Require(result >= 0, LoginFailure(result));
 
     const SNMPOBJECTSTRUCT& answer = *list.First();

@@ -78,8 +78,8 @@ void MergeRows(Operation& op, CachedTable<Row>& table, const Rows& wantedRows,
     table.Assign(wantedRows);
 }
 
-// For a table whose rows have no identity: deletes every row that the switch has by setting `status`
-// to `deletion`, then calls create(number, row) for the caller's rows, numbered from 1.
+// For a table whose rows have no identity: deletes every row that the switch has by setting
+// `status` to `deletion`, then calls create(number, row) for the caller's rows, numbered from 1.
 template <typename Row, typename Create>
 void RewriteRows(Operation& op, CachedTable<Row>& table, std::span<Row> wanted, const Column& index,
                  const Column& status, int32_t deletion, Create create) {

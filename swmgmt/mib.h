@@ -70,7 +70,7 @@ enum GroupType {
     kGroupTransparent = 3,
     kGroupSourceRouting = 4,
     kGroupSourceRoutingTransparent = 5,
-    kGroupTranslating = 6,
+    kGroupType6 = 6,
 };
 constexpr int32_t kNoSpanningTree = 1;
 

@@ -79,8 +79,8 @@ void GetFilters(Operation& op, NBFILTERCONFIG& record) {
                                               kSettingA, kSettingB, kMapModule})) {
             if (row[kNameFiltering] != kOn)
                 continue;
-            NetBiosPortHeader& port = packer.Add(NetBiosPortHeader{
-                .slotPort = ToNibbles(numbers.In(row[kMapSlot], row[kMapPort]))});
+            NetBiosPortHeader& port = packer.Add(
+                NetBiosPortHeader{.slotPort = ToNibbles(numbers.In(row[kMapSlot], row[kMapPort]))});
             ++record.count;
             ReadPort(op, row, port, packer);
         }
@@ -180,7 +180,8 @@ void SetFilters(Operation& op, NBFILTERCONFIG& record) {
             SwitchOff(op, port);
     }
     op.CheckTolerated();
-    ports.remove_if([&](const NetBiosPort& port) { return FindPort(wanted, port) == wanted.end(); });
+    ports.remove_if(
+        [&](const NetBiosPort& port) { return FindPort(wanted, port) == wanted.end(); });
     cached.inDoubt = false;
     op.FinishWriting();
 }

@@ -13,6 +13,8 @@ constexpr uint8_t kAgentSlot14 = 14;
 struct PortPlace {
     uint8_t slot = 0;
     uint8_t port = 0;
+
+    bool operator==(const PortPlace&) const = default;
 };
 
 // How many low bits of a slot/port byte hold the port, from now on and for all sessions.

@@ -1,5 +1,7 @@
 #include "swmgmt/operation.h"
 
+#include <utility>
+
 namespace marquent::swmgmt {
 
 void Operation::CheckTolerated() const {
@@ -17,7 +19,7 @@ void Operation::MarkChanged(bool major) {
 void Operation::FinishWriting(bool major) {
     CheckTolerated();
     if (m_acceptedSets != 0)
-        MarkChanged(major);
+        MarkChanged(std::exchange(FindOrCreateCache(m_session).majorChangeOwed, false) || major);
 }
 
 }  // namespace marquent::swmgmt

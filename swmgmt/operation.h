@@ -67,6 +67,8 @@ public:
 
     // Raises the host's flags.
     void MarkChanged(bool major = false);
+    // Has FinishWriting raise both, in this call or, should it fail, in a later one.
+    void NoteMajorChange() { FindOrCreateCache(m_session).majorChangeOwed = true; }
     // Ends a SET: raises the flags if it has written something and nothing has failed.
     void FinishWriting(bool major = false);
 
@@ -99,7 +101,7 @@ int RunOn(HWND window, CSNMPCOMM* session, Record* record, Body body, Arguments.
 }  // namespace marquent::swmgmt
 
 // Defines an export that takes a record and nothing else.
-#define SWMGMT_OPERATION(name, Record, body)                                  \
-    extern "C" int name(HWND window, CSNMPCOMM* session, Record* record) {    \
-        return swmgmt::RunOn(window, session, record, swmgmt::body);          \
+#define SWMGMT_OPERATION(name, Record, body)                               \
+    extern "C" int name(HWND window, CSNMPCOMM* session, Record* record) { \
+        return swmgmt::RunOn(window, session, record, swmgmt::body);       \
     }

@@ -11,7 +11,10 @@ constexpr Table kDot3{"1.3.6.1.2.1.10.7.2.1."};
 constexpr Table kDot5{"1.3.6.1.2.1.10.9.2.1."};
 constexpr Column kIfPhysAddress = kIfTable[6].Octets(6);
 
-#define COUNTER(member, column) Setting{SWMGMT_FIELD(ENETPORTSTATS, member), column.As(Tag::Counter)}
+#define COUNTER(member, column)                                      \
+    Setting {                                                        \
+        SWMGMT_FIELD(ENETPORTSTATS, member), column.As(Tag::Counter) \
+    }
 constexpr Setting kEthernetStats[] = {
     COUNTER(outOctets, kIfTable[16]),
     COUNTER(inOctets, kIfTable[10]),
@@ -33,20 +36,17 @@ constexpr Setting kEthernetStats[] = {
 };
 #undef COUNTER
 
-#define COUNTER(member, column) Setting{SWMGMT_FIELD(TRPORTSTATS, member), column.As(Tag::Counter)}
+#define COUNTER(member, column)                                    \
+    Setting {                                                      \
+        SWMGMT_FIELD(TRPORTSTATS, member), column.As(Tag::Counter) \
+    }
 constexpr Setting kRingStats[] = {
-    COUNTER(outUcastPkts, kIfTable[17]),
-    COUNTER(inUcastPkts, kIfTable[11]),
-    COUNTER(outNUcastPkts, kIfTable[18]),
-    COUNTER(inNUcastPkts, kIfTable[12]),
-    COUNTER(lineErrors, kDot5[2]),
-    COUNTER(burstErrors, kDot5[3]),
-    COUNTER(acErrors, kDot5[4]),
-    COUNTER(receiveCongestions, kDot5[8]),
-    COUNTER(frameCopiedErrors, kDot5[9]),
-    COUNTER(lostFrameErrors, kDot5[7]),
-    COUNTER(transmitBeacons, kDot5[14]),
-    {SWMGMT_FIELD(TRPORTSTATS, physAddress), kIfPhysAddress},
+    COUNTER(outUcastPkts, kIfTable[17]),  COUNTER(inUcastPkts, kIfTable[11]),
+    COUNTER(outNUcastPkts, kIfTable[18]), COUNTER(inNUcastPkts, kIfTable[12]),
+    COUNTER(lineErrors, kDot5[2]),        COUNTER(burstErrors, kDot5[3]),
+    COUNTER(acErrors, kDot5[4]),          COUNTER(receiveCongestions, kDot5[8]),
+    COUNTER(frameCopiedErrors, kDot5[9]), COUNTER(lostFrameErrors, kDot5[7]),
+    COUNTER(transmitBeacons, kDot5[14]),  {SWMGMT_FIELD(TRPORTSTATS, physAddress), kIfPhysAddress},
 };
 #undef COUNTER
 

@@ -105,59 +105,76 @@ void ReadState(Operation& op, const Reply& interface, PortState& port) {
     }
 }
 
-template <typename Record>
-auto& AppendPort(Record& record, Numbering numbers, const Reply& interface) {
-    auto& port = Append(record, record.ports);
-    port.slotPort = JoinSlotPort(numbers.In(interface[kMapSlot], interface[kMapPort]));
-    return port;
-}
-
-template <typename Port>
-std::span<Port> WithMemberships(Operation& op, std::span<Port> ports, const Columns& columns) {
-    const Numbering numbers = op.Numbers();
+// Calls visit(place, group, row) for each port of each bridge group.
+template <typename Visit>
+void WalkMembers(Operation& op, const Columns& columns, Visit visit) {
     for (const Reply& groupRow : op.At().Walk({kGroupIndex})) {
         const int group = groupRow[kGroupIndex];
-        for (const Reply& member : op.Top().InGroup(group).Walk(columns)) {
-            const uint8_t slotPort =
-                JoinSlotPort(numbers.In(member[kMemberSlot], member[kMemberPort]));
-            const auto port = std::ranges::find(ports, slotPort, &Port::slotPort);
-            if (port == ports.end())
-                continue;
-            port->membership.number = member[kMemberVlan];
-            port->membership.kind = kVlanKinds.ToRecord(member[kMemberKind]);
-            port->groupNumber = group - 1u;
-        }
+        for (const Reply& row : op.Top().InGroup(group).Walk(columns))
+            visit(op.Numbers().In(row[kMemberSlot], row[kMemberPort]), group, row);
     }
+}
+
+// How one of the two records is filled.
+template <typename Port>
+struct PortReader {
+    Columns interfaceColumns;
+    bool (*isPort)(const Reply& interface);
+    void (*read)(Operation&, const Reply& interface, Port&);
+    Columns memberColumns;
+};
+
+template <typename Record, typename Port>
+std::vector<Placed<Port>> ReadPorts(Operation& op, Record& record, const PortReader<Port>& reader) {
+    record = {};
+    const Numbering numbers = op.Numbers();
+    std::vector<PortPlace> places;
+    for (const Reply& interface : op.At().Walk(reader.interfaceColumns)) {
+        if (!reader.isPort(interface))
+            continue;
+        Port& port = Append(record, record.ports);
+        port.slotPort =
+            JoinSlotPort(places.emplace_back(numbers.In(interface[kMapSlot], interface[kMapPort])));
+        reader.read(op, interface, port);
+    }
+
+    WalkMembers(op, reader.memberColumns, [&](PortPlace place, int group, const Reply& member) {
+        const auto found = std::ranges::find(places, place);
+        if (found == places.end())
+            return;
+        Port& port = record.ports[found - places.begin()];
+        port.membership.number = member[kMemberVlan];
+        port.membership.kind = kVlanKinds.ToRecord(member[kMemberKind]);
+        port.groupNumber = group - 1u;
+    });
+
+    std::vector<Placed<Port>> ports;
+    for (const PortPlace place : places)
+        ports.push_back({record.ports[ports.size()], place});
     return ports;
 }
 
+bool IsFittedPort(const Reply& interface) {
+    return IsBoardPort(interface) &&
+           (interface[kIfType] == kIfSonet || !interface.Text(kMapModule).empty());
+}
+
 void GetPortConfig(Operation& op, _VPORT_CONFIG& record) {
-    record = {};
-    const Numbering numbers = op.Numbers();
-    op.Refresh(&SessionCache::ports, [&] {
-        for (const Reply& row :
-             op.At().Walk({kMapIfIndex, kMapSlot, kMapPort, kIfAdminStatus, kIfType, kMapModule})) {
-            if (IsBoardPort(row) && (row[kIfType] == kIfSonet || !row.Text(kMapModule).empty()))
-                ReadConfig(op, row, AppendPort(record, numbers, row));
-        }
-        return WithMemberships(op, Used(record.ports, record.count),
-                               {kMemberKind, kMemberVlan, kMemberSlot, kMemberPort});
-    });
+    const PortReader<PortConfig> reader{
+        {kMapIfIndex, kMapSlot, kMapPort, kIfAdminStatus, kIfType, kMapModule},
+        IsFittedPort,
+        ReadConfig,
+        {kMemberKind, kMemberVlan, kMemberSlot, kMemberPort}};
+    op.Refresh(&SessionCache::ports, [&] { return ReadPorts(op, record, reader); });
 }
 
 void GetPortStates(Operation& op, _PORT_OPER& record) {
-    record = {};
-    const Numbering numbers = op.Numbers();
-    op.Refresh(&SessionCache::portStates, [&] {
-        for (const Reply& row :
-             op.At().Walk({kMapIfIndex, kMapSlot, kMapPort, kIfOperStatus, kIfType, kIfSpeed})) {
-            if (IsBoardPort(row))
-                ReadState(op, row, AppendPort(record, numbers, row));
-        }
-        return WithMemberships(
-            op, Used(record.ports, record.count),
-            {kMemberKind, kMemberVlan, kMemberSlot, kMemberPort, kMemberIfIndex});
-    });
+    const PortReader<PortState> reader{
+        {kMapIfIndex, kMapSlot, kMapPort, kIfOperStatus, kIfType, kIfSpeed},
+        IsBoardPort,
+        ReadState,
+        {kMemberKind, kMemberVlan, kMemberSlot, kMemberPort, kMemberIfIndex}};
+    op.Refresh(&SessionCache::portStates, [&] { return ReadPorts(op, record, reader); });
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ constexpr uint16_t kLeaveGroupTimeout = 5;
 constexpr uint8_t kPortsInMask = 24;
 constexpr uint8_t kRingSpeedAutomatic = 1;
 
+using Port = Placed<PortConfig>;
+
 // A port as the caller wants it, and as it was unless it is new.
 struct PortChange {
     const PortConfig& wanted;
@@ -76,20 +78,14 @@ void PutAtmSettings(Request& request, const PortChange& change) {
         request.PutIf(wanted[i] != cached[i], kAtmPorts[wanted[i].first], wanted[i].second);
 }
 
-PortPlace AgentPlace(const Operation& op, const PortConfig& port) {
-    return op.Numbers().Out(SplitSlotPort(port.slotPort));
-}
-
-Request MemberRow(Operation& op, const PortConfig& port) {
-    const PortPlace agent = AgentPlace(op, port);
-    return op
-        .At(kVlanKinds.ToAgent(port.membership.kind), port.membership.number, agent.slot,
-            agent.port)
+Request MemberRow(Operation& op, const PortConfig& port, PortPlace agent) {
+    const int32_t kind = kVlanKinds.ToAgent(port.membership.kind);
+    return op.At(kind, port.membership.number, agent.slot, agent.port)
         .InGroup(port.groupNumber + 1);
 }
 
-void LeaveGroup(Operation& op, const PortConfig& port) {
-    Request row = MemberRow(op, port);
+void LeaveGroup(Operation& op, const Port& cached) {
+    Request row = MemberRow(op, cached.port, op.Numbers().Out(cached.place));
     const bool answered = row.DeleteIfAnswered(kMemberStatus, kLeaveGroupTimeout);
     const auto patience = WhileSwitchRecovers();
     op.At().Get({kSystem[5].Octets(500)});
@@ -97,9 +93,8 @@ void LeaveGroup(Operation& op, const PortConfig& port) {
         row.ConfirmDeleted(kMemberStatus);
 }
 
-void JoinGroup(Operation& op, const PortConfig& port) {
-    const PortPlace agent = AgentPlace(op, port);
-    MemberRow(op, port)
+void JoinGroup(Operation& op, const PortConfig& port, PortPlace agent) {
+    MemberRow(op, port, agent)
         .Put(kMemberKind, kVlanKinds.ToAgent(port.membership.kind))
         .Put(kMemberVlan, port.membership.number)
         .Put(kMemberSlot, agent.slot)
@@ -108,35 +103,54 @@ void JoinGroup(Operation& op, const PortConfig& port) {
         .SetWithReadBack(PREFS.timeout, /*always=*/true);
 }
 
-void WritePort(Operation& op, const PortChange& change) {
-    const PortConfig& port = change.wanted;
-    const uint16_t ifIndex = FindIfIndexOrLog(op, SplitSlotPort(port.slotPort), "SetPortInfo");
+void WritePort(Operation& op, const Port& wanted, const Port* cached) {
+    const PortChange change{wanted.port, cached ? &cached->port : nullptr};
+    const PortPlace agent = op.Numbers().Out(wanted.place);
+    const uint16_t ifIndex = FindIfIndexOrLog(op, wanted.place, "SetPortInfo");
     Request request = op.At(ifIndex).Checked();
     if (ifIndex != 0)
         PutInterfaceSettings(request, change);
-    if (port.mediaClass == kMediaAtm) {
-        const PortPlace agent = AgentPlace(op, port);
+    if (wanted.port.mediaClass == kMediaAtm)
         PutAtmSettings(request.At(agent.slot, agent.port), change);
-    }
     request.Set();
 
     if (change.Changes(&PortConfig::membership) || change.Changes(&PortConfig::reserved3) ||
         change.Changes(&PortConfig::groupNumber))
-        JoinGroup(op, port);
+        JoinGroup(op, wanted.port, agent);
+}
+
+// Entries with one byte stand for the ports that had it, in their order. With one of them gone,
+// nothing would say which.
+std::vector<Port> Locate(std::span<const PortConfig> entries, const std::list<Port>& cached) {
+    std::map<uint8_t, std::vector<PortPlace>> placesOf;
+    for (const Port& known : cached)
+        placesOf[known.port.slotPort].push_back(known.place);
+
+    std::map<uint8_t, size_t> seen;
+    std::vector<Port> ports;
+    for (const PortConfig& entry : entries) {
+        std::vector<PortPlace>& places = placesOf[entry.slotPort];
+        if (places.empty())
+            places.push_back(SplitSlotPort(entry.slotPort));
+        const size_t count = std::ranges::count(entries, entry.slotPort, &PortConfig::slotPort);
+        Require(count == places.size(), swresult::kBadArgument);
+        ports.push_back({entry, places[seen[entry.slotPort]++]});
+    }
+    return ports;
 }
 
 void SetPortConfig(Operation& op, _VPORT_CONFIG& record) {
     auto& cached = op.Cached(&SessionCache::ports);
-    const auto wanted = Used(record.ports, record.count);
-    if (cached.Holds(wanted))
+    const auto entries = Used(record.ports, record.count);
+    if (cached.Holds(Locate(entries, cached.rows)))
         return;
-    const TableWriter<PortConfig> writer{
-        .key = &PortConfig::slotPort,
-        .remove = [&](PortConfig& port) { LeaveGroup(op, port); },
-        .write = [&](const PortConfig& port, PortConfig* old) { WritePort(op, {port, old}); },
+    SortBy(entries, &PortConfig::slotPort);
+    const TableWriter<Port> writer{
+        .key = [](const Port& p) { return p.port.slotPort << 8 | p.place.slot; },
+        .remove = [&](Port& port) { LeaveGroup(op, port); },
+        .write = [&](const Port& port, Port* old) { WritePort(op, port, old); },
     };
-    SortBy(wanted, writer.key);
-    MergeRows(op, cached, wanted, writer);
+    MergeRows(op, cached, Locate(entries, cached.rows), writer);
     op.FinishWriting();
 }
 
@@ -155,10 +169,10 @@ void SetPorts(Operation& op, uint32_t action, int slot, uint32_t portMask) {
     Require(slot >= 0 && slot <= UINT8_MAX, swresult::kBadArgument);
     const IfStatus status = action == kDisablePorts ? kDown : kUp;
     for (PortPlace place{static_cast<uint8_t>(slot)}; place.port < kPortsInMask; ++place.port) {
-        const auto cached = std::ranges::find(ports, static_cast<uint8_t>(JoinSlotPort(place)),
-                                              &PortConfig::slotPort);
-        if ((portMask >> place.port & 1) && cached != ports.end() && cached->adminStatus != status)
-            op.Tolerate([&] { WriteAdminStatus(op, place, status, *cached); });
+        const auto cached = std::ranges::find(ports, place, &Port::place);
+        if ((portMask >> place.port & 1) && cached != ports.end() &&
+            cached->port.adminStatus != status)
+            op.Tolerate([&] { WriteAdminStatus(op, place, status, cached->port); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "swmgmt/numbering.h"
 #include "swmgmt/records.h"
 
 namespace marquent::swmgmt {
@@ -27,6 +28,14 @@ struct CachedTable {
     }
 };
 
+// A board can have more ports than a slot/port byte has room for. The later ones then have the
+// bytes of the next slot's first ports, so the byte alone does not say where a port is.
+template <typename Port>
+struct Placed {
+    Port port;
+    PortPlace place;
+};
+
 // Each part is empty until its GET has succeeded.
 struct SessionCache {
     template <typename Row>
@@ -34,13 +43,15 @@ struct SessionCache {
 
     uint16_t changedFlag = 0;
     uint16_t majorChangeFlag = 0;
+    // A major change whose SET has not succeeded yet. The call that sends the rest reports it.
+    bool majorChangeOwed = false;
 
     std::optional<HARDWAREINFO> hardware;
     std::optional<SYSTEMCONFIG> system;
     std::optional<_MULTIIP> secondAddress;
     Table<TrapReceiver> trapReceivers;
-    Table<PortConfig> ports;
-    Table<PortState> portStates;
+    Table<Placed<PortConfig>> ports;
+    Table<Placed<PortState>> portStates;
     Table<Station> stations;
     Table<BridgeGroup> bridgeGroups;
     Table<Vlan> vlans;

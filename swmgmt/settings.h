@@ -32,7 +32,10 @@ struct Setting {
     Conversion conversion{};  // none: the number as it is
 };
 
-#define SWMGMT_FIELD(Record, member) Setting::Field{offsetof(Record, member), sizeof(Record::member)}
+#define SWMGMT_FIELD(Record, member)                     \
+    Setting::Field {                                     \
+        offsetof(Record, member), sizeof(Record::member) \
+    }
 
 constexpr Conversion kOnIfOne{[](uint32_t value) -> uint32_t { return value == 1; },
                               [](uint32_t field) { return field != 0 ? 1u : 2u; }};
@@ -59,8 +62,8 @@ void ReadSettings(Request request, std::span<const Setting> settings, RecordByte
 
 enum class Change { None, Minor, Major };
 
-// Adds the settings in which `wanted` differs from `cached` and, if there are any, sends the request
-// and brings `cached` up to date.
+// Adds the settings in which `wanted` differs from `cached` and, if there are any, sends the
+// request and brings `cached` up to date.
 Change WriteSettings(Request request, std::span<const Setting> settings, RecordBytes wanted,
                      RecordBytes cached);
 

@@ -67,7 +67,8 @@ public:
 
 private:
     void ReadForwardingPort(uint32_t number) {
-        const int32_t ifIndex = m_op.At(m_group, number).Get({kGroupPortIfIndex})[kGroupPortIfIndex];
+        const int32_t ifIndex =
+            m_op.At(m_group, number).Get({kGroupPortIfIndex})[kGroupPortIfIndex];
         if (ifIndex == 0)
             return;
         const Reply interface = m_op.At(ifIndex).Get({kMapSlot, kMapPort, kIfOperStatus, kIfDescr});

@@ -8,7 +8,8 @@ namespace marquent::swmgmt {
 // looks whether the row is gone.
 void DeleteBridgingRow(Operation& op, Request row, const Column& status);
 
-// Reads the VLANs of all groups into the cache, the hidden one too, and deletes those without ports.
+// Reads the VLANs of all groups into the cache, the hidden one too, and deletes those without
+// ports.
 void PruneAndCacheVlans(Operation& op);
 
 // The time-out for a SET after which the switch rebuilds its bridging.

@@ -42,9 +42,9 @@ static_assert(sizeof(ObjectCheck) == 4);
 
 // One object of a request, and then of its answer.
 //
-// A number is little-endian and as wide as valueLength; one that is narrower than four bytes is sent
-// as unsigned. An identifier is its BER contents. Of anything but a number at most valueLength bytes
-// are stored, and valueLength then tells the full length, which may be more.
+// A number is little-endian and as wide as valueLength; one that is narrower than four bytes is
+// sent as unsigned. An identifier is its BER contents. Of anything but a number at most valueLength
+// bytes are stored, and valueLength then tells the full length, which may be more.
 struct [[gnu::packed]] SNMPOBJECTSTRUCT {
     FarPtr<char> objectName;  // dotted numbers; a last dot stands for ".0"
     BYTE asnType;
@@ -125,8 +125,8 @@ constexpr int kDatagramSocket = 2;
 extern "C" {
 
 // Each sends the list in one request and waits `timeout` seconds for the answer (3 if it is 0),
-// `retries` more times if none comes. `agent` is an AgentAddress or a host name. Returns 0 or a code
-// of wireresult. The window, the option, the flags and the buffer are not needed here.
+// `retries` more times if none comes. `agent` is an AgentAddress or a host name. Returns 0 or a
+// code of wireresult. The window, the option, the flags and the buffer are not needed here.
 using SnmpEntry = int(HWND window, WORD clientOption, WORD timeout, WORD retries, int flags,
                       const void* agent, const char* community, SNMPOBJECTSTRUCT* list,
                       void* buffer, int size);
@@ -134,7 +134,8 @@ SnmpEntry SNMPGET;
 SnmpEntry SNMPNEXT;
 SnmpEntry SNMPSET;
 
-// The BER contents of an identifier and a zero byte; empty for a bad name. Valid until the next call.
+// The BER contents of an identifier and a zero byte; empty for a bad name. Valid until the next
+// call.
 const char* OBJECTSTRINGTOOBJECTID(const char* name);
 
 // As the socket calls of these names. A failure is -1, for INETADDR all ones, for GETHOSTBYNAME

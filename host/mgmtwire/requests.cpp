@@ -71,7 +71,8 @@ void StoreValue(const snmp::Value& value, SNMPOBJECTSTRUCT& object) {
 // False if the name had to be cut.
 bool StoreName(const snmp::Oid& name, const SNMPOBJECTSTRUCT& object) {
     const std::span<char> mapped = object.replyName.Array();
-    const std::span<char> room = mapped.first(std::min<size_t>(mapped.size(), object.replyNameSize));
+    const std::span<char> room =
+        mapped.first(std::min<size_t>(mapped.size(), object.replyNameSize));
     return !room.empty() && CopyText(room, name.ToString());
 }
 

@@ -2,12 +2,13 @@
 // statistics.
 //
 // Make a CSNMPCOMM for the switch and call GETHARDWAREINFO: it decides how slots are numbered.
-// To change something, GET its record, edit it and hand it to the SET, which sends only what differs
-// from what the library last saw on the switch. All sessions to one host name share that knowledge.
+// To change something, GET its record, edit it and hand it to the SET, which sends only what
+// differs from what the library last saw on the switch. All sessions to one host name share that
+// knowledge.
 //
-// An operation returns swresult::kOk or a negative code, and waits for every answer. Failed requests
-// are also reported in a message box owned by `window`, which may be null. Use the library from one
-// thread only.
+// An operation returns swresult::kOk or a negative code, and waits for every answer. Failed
+// requests are also reported in a message box owned by `window`, which may be null. Use the library
+// from one thread only.
 //
 // Records are little-endian and have no padding. Slots and ports count from 0 in them, and so does
 // every index: it is the switch's index minus 1. A field named for a number, such as value6, holds
@@ -36,7 +37,8 @@ constexpr int kLoginTimeout = -5;
 constexpr int kNoProgress = -6;
 // An answer has the wrong type or length, or a value read back is not the value written.
 constexpr int kInvalidResults = -22;
-// What SETLOGIN returns in place of wireresult::kGenErr and wireresult::kBadValue. Both are failures.
+// What SETLOGIN returns in place of wireresult::kGenErr and wireresult::kBadValue. Both are
+// failures.
 constexpr int kLoginFailed = 6;
 constexpr int kLoginRejected = 7;
 }  // namespace swresult
@@ -73,7 +75,7 @@ struct [[gnu::packed]] SlotInfo {
     uint8_t mediaType;
     uint8_t boardClass;  // 1, 2 or 4; 0 without a recognised board
     uint8_t hasOption;
-    uint8_t stateFlag;  // 1 when the board is in its normal state
+    uint8_t stateFlag;  // 1 when the board's state is 5
     uint8_t ports;
     uint8_t ports2;
     uint8_t boardCode;
@@ -868,7 +870,8 @@ int SNMPGETIT(HWND window, CSNMPCOMM* session, void* buffer, int size, SNMPOBJEC
 int SNMPGETNEXTIT(HWND window, CSNMPCOMM* session, void* buffer, int size, SNMPOBJECTSTRUCT* list);
 int SNMPSETIT(HWND window, CSNMPCOMM* session, void* buffer, int size, SNMPOBJECTSTRUCT* list);
 
-// The same in a bridge group's view. The community and "@bg<group>" may have 49 characters together.
+// The same in a bridge group's view. The community and "@bg<group>" may have 49 characters
+// together.
 int SNMPGETITWITHBRIDGEGROUPID(HWND window, CSNMPCOMM* session, void* buffer, int size,
                                SNMPOBJECTSTRUCT* list, int group);
 int SNMPGETNEXTITWITHBRIDGEGROUPID(HWND window, CSNMPCOMM* session, void* buffer, int size,
@@ -876,8 +879,8 @@ int SNMPGETNEXTITWITHBRIDGEGROUPID(HWND window, CSNMPCOMM* session, void* buffer
 int SNMPSETITWITHBRIDGEGROUPID(HWND window, CSNMPCOMM* session, void* buffer, int size,
                                SNMPOBJECTSTRUCT* list, int group);
 
-// ---- Numbering: IN is from the agent's to the records', OUT the reverse. A slot/port byte is split
-// as on the switch that GETHARDWAREINFO identified last.
+// ---- Numbering: IN is from the agent's to the records', OUT the reverse. A slot/port byte is
+// split as on the switch that GETHARDWAREINFO identified last.
 
 uint8_t CONVERTSLOTIN(uint8_t switchType, uint8_t slot);
 uint8_t CONVERTSLOTOUT(uint8_t switchType, uint8_t slot);

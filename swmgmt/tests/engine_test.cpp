@@ -37,7 +37,8 @@ TEST_F(Engine, StoresEachKindOfValueWithinItsRoom) {
     BYTE product[16] = {};
     WORD word = 0;
     SNMPOBJECTSTRUCT* list = ADDOBJECT(nullptr, kSysName, 0, name, 4, 0, 0);
-    EXPECT_EQ(ADDOBJECT(list, "1.3.6.1.2.1.1.2.0", 0, product, sizeof(product), 9, kObjectId), list);
+    EXPECT_EQ(ADDOBJECT(list, "1.3.6.1.2.1.1.2.0", 0, product, sizeof(product), 9, kObjectId),
+              list);
     EXPECT_EQ(ADDOBJECT(list, "1.3.6.1.4.1.930.2.1.2.6.", 0, &word, 2, 2, kInteger), list);
 
     ASSERT_EQ(SNMPGETIT({}, &*session, nullptr, 0, list), 1);
@@ -59,7 +60,8 @@ TEST_F(Engine, NamesTheObjectThatFailsItsCheckExceptInAWalk) {
     EXPECT_EQ(good.list->status, 0);
     EXPECT_EQ(good.list->next.Get()->status, -22);
     EXPECT_EQ(boxes.at(0).flags, MB_TASKMODAL | MB_ICONERROR);
-    EXPECT_THAT(TakeBoxes(), ElementsAre("SNMP Get Error - INVALID RESULTS (-22): 1.3.6.1.2.1.1.4."));
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre("SNMP Get Error - INVALID RESULTS (-22): 1.3.6.1.2.1.1.4."));
 
     EXPECT_EQ(TextObject(kSysName, 0, kInteger)(SNMPGETNEXTIT, *session), -22);
     EXPECT_THAT(TakeBoxes(), IsEmpty());
@@ -142,7 +144,8 @@ TEST_F(Engine, ReusesItsObjectsAndTakesAListBackWhenItRunsOut) {
     SNMPOBJECTSTRUCT* list = add(add(add(nullptr)));
     EXPECT_EQ(list, second);
     EXPECT_EQ(list->next.Get(), first);
-    EXPECT_THAT(list->next.Get()->next.Get(), testing::AllOf(testing::Ne(first), testing::Ne(second)));
+    EXPECT_THAT(list->next.Get()->next.Get(),
+                testing::AllOf(testing::Ne(first), testing::Ne(second)));
     FREEOBJECTS(list);
 }
 
@@ -182,8 +185,9 @@ TEST_F(RealPeers, EngineReadsAndSetsTheSystemObjectsOfSnmpd) {
         return result;
     };
     EXPECT_EQ(set("1.3.6.1.2.1.1.4.", "night shift"), 1);
-    EXPECT_THAT(RunSnmpTool("snmpget", {"-c", "public", agent.Target(), "1.3.6.1.2.1.1.4.0"}).output,
-                testing::HasSubstr("night shift"));
+    EXPECT_THAT(
+        RunSnmpTool("snmpget", {"-c", "public", agent.Target(), "1.3.6.1.2.1.1.4.0"}).output,
+        testing::HasSubstr("night shift"));
     TextObject contact("1.3.6.1.2.1.1.4.");
     ASSERT_EQ(contact(SNMPGETIT, session), 1);
     EXPECT_STREQ(contact.text, "night shift");
@@ -195,9 +199,9 @@ TEST_F(RealPeers, CommandPrintsTheDemoSwitchAndFailsForAnotherDevice) {
     const ProcessResult inventory = ChildProcess({command, "--demo", "switch"}).Finish();
     EXPECT_EQ(inventory.status, 0);
     EXPECT_THAT(inventory.output, testing::StartsWith("field\tvalue\n"));
-    for (const char* line : {"\nslot.2\tboard=50 class=1 ports=2 state=normal\n",
-                             "\nsystem.name\tbackbone\n",
-                             "\nport.2.1\tmedium=token-ring admin=up group=2 vlan=163\n"})
+    for (const char* line :
+         {"\nslot.2\tboard=50 class=1 ports=2 stateFlag=1\n", "\nsystem.name\tbackbone\n",
+          "\nport.2.1\tmedium=token-ring admin=up group=2 vlan=163\n"})
         EXPECT_THAT(inventory.output, testing::HasSubstr(line));
 
     const ProcessResult other = ChildProcess({command, "--demo", "switch", "127.0.250.1"}).Finish();

@@ -330,6 +330,7 @@ TEST_P(Set, NeverClaimsWhatTheSwitchDidNotTakeAndSendsTheRestNextTime) {
             if (result != swresult::kOk) {
                 EXPECT_EQ(Write(record), swresult::kOk);
             }
+            EXPECT_EQ(*session->majorChangeFlag, GetParam().major);
             ExpectOnSwitch(record);
         }
     }

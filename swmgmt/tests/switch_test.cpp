@@ -137,7 +137,8 @@ void SwitchTest::LinkTables() {
                                          {"swLesBusPair.5", "swLesBusPair.2"}}) {
         device.OnSet(status, [&device, cell, column = number](const Change& c) {
             if (device.Get(c.name))
-                device.Set(cell(column, c.instance), Value::Numeric(snmp::Tag::Integer, c.instance[1]));
+                device.Set(cell(column, c.instance),
+                           Value::Numeric(snmp::Tag::Integer, c.instance[1]));
         });
     }
 
@@ -161,7 +162,9 @@ void SwitchTest::LinkStations() {
             Switch().RemoveRow("swStation", row);
         int32_t index = 0;
         for (const Oid& row : Switch().Rows("swStatic")) {
-            const auto part = [&row](size_t n) { return Value::Numeric(snmp::Tag::Integer, row[n]); };
+            const auto part = [&row](size_t n) {
+                return Value::Numeric(snmp::Tag::Integer, row[n]);
+            };
             const std::vector<uint8_t> mac(row.begin() + 2, row.begin() + 8);
             Switch().AddRow("swStation", {Value::Integer(++index), part(0), Value::Octets(mac),
                                           part(8), part(9)});

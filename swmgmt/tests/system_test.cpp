@@ -17,8 +17,15 @@ TEST_F(Hardware, ConvertsSlotsAndPortsForEachType) {
     struct Slot {
         uint8_t type, agent, library;
     };
-    for (const Slot s : {Slot{0, 1, 0}, {0, 6, 5}, {3, 2, 1}, {5, 2, 0}, {5, 7, 5}, {6, 8, 0},
-                         {6, 13, 5}, {0, 14, 13}, {6, 14, 13}}) {
+    for (const Slot s : {Slot{0, 1, 0},
+                         {0, 6, 5},
+                         {3, 2, 1},
+                         {5, 2, 0},
+                         {5, 7, 5},
+                         {6, 8, 0},
+                         {6, 13, 5},
+                         {0, 14, 13},
+                         {6, 14, 13}}) {
         EXPECT_EQ(CONVERTSLOTIN(s.type, s.agent), s.library);
         EXPECT_EQ(CONVERTSLOTOUT(s.type, s.library), s.agent);
         EXPECT_EQ(CONVERTZEROBASEDSLOTIN(s.type, s.agent - 1), s.library);
@@ -157,8 +164,10 @@ TEST_F(System, LogsInAndOutWithoutABox) {
     EXPECT_EQ(GETLOGIN({}, &*session), 1);
     EXPECT_EQ(SETLOGIN({}, &*session, 4, "abc"), -22);
     EXPECT_EQ(SETLOGIN({}, &*session, kLogOut, nullptr), 1);
-    EXPECT_EQ(SETLOGIN({}, &*session, kLogIn, std::string(49, 'x').c_str()), swresult::kBadArgument);
-    EXPECT_THAT(TakeSets(), ElementsAre("swConfig 13=02616263", "swConfig 13=01", "swConfig 13=01"));
+    EXPECT_EQ(SETLOGIN({}, &*session, kLogIn, std::string(49, 'x').c_str()),
+              swresult::kBadArgument);
+    EXPECT_THAT(TakeSets(),
+                ElementsAre("swConfig 13=02616263", "swConfig 13=01", "swConfig 13=01"));
     EXPECT_EQ(SETLOGIN({}, &*session, kLogIn, std::string(48, 'x').c_str()), 1);
 
     Switch().CheckSet("swConfig.13", [](const auto&) { return snmp::ErrorStatus::BadValue; });

@@ -152,6 +152,22 @@ TEST_F(Tables, APortThatIsLeftOutLeavesItsGroupAndSilenceIsNotTakenForSuccess) {
     EXPECT_THAT(TakeBoxes(), IsEmpty());
 }
 
+TEST_F(Tables, PortsThatShareTheirByteAreNotConfused) {
+    Extend("swMap.3.4 integer 17");  // port 1/17 has the byte of port 2/1
+    _VPORT_CONFIG ports = Read(GETPORTINFO);
+    ASSERT_EQ(ports.ports[3].slotPort, ports.ports[4].slotPort);
+    EXPECT_EQ(ports.ports[3].groupNumber, 0);
+    EXPECT_EQ(ports.ports[4].groupNumber, 1);
+
+    ports.ports[3].adminStatus = 2;
+    EXPECT_EQ(Call(SETPORTINFO, ports), 1);
+    EXPECT_EQ(SETPORTS({}, &*session, kDisablePorts, 1, 1), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swIf[4] 7=2", "swIf[5] 7=2"));
+
+    ports.ports[3] = ports.ports[--ports.count];
+    EXPECT_EQ(Call(SETPORTINFO, ports), swresult::kBadArgument);
+}
+
 TEST_F(Tables, AnUnknownKindOfInterfaceIsReportedAndKept) {
     Extend("swIf.3.2 integer 15");
     EXPECT_EQ(Read(GETPORTINFO).ports[1].mediaClass, kMediaUnknown);
@@ -166,10 +182,10 @@ TEST_F(Tables, PortsAreWrittenAgainAfterTheirFilterChanged) {
     ASSERT_EQ(Call(SETFILTERS, filters), 1);
     network.ClearRequests();
     EXPECT_EQ(Call(SETFILTERPORTS, ports), 1);
-    EXPECT_THAT(TakeSets(), ElementsAre("swFirstList[1.1.1] 1=1 2=1 3=1 4=1 5='mirror'/8",
-                                        "swFirstList[1.1.2] 1=1 2=1 3=2 4=1 5='ipx'/8",
-                                        "swSecondList[1.1.1] 1=1 2=1 3=1 4=1 5='ipx'/8",
-                                        "swMap[1] 4=1 5=2"));
+    EXPECT_THAT(TakeSets(),
+                ElementsAre("swFirstList[1.1.1] 1=1 2=1 3=1 4=1 5='mirror'/8",
+                            "swFirstList[1.1.2] 1=1 2=1 3=2 4=1 5='ipx'/8",
+                            "swSecondList[1.1.1] 1=1 2=1 3=1 4=1 5='ipx'/8", "swMap[1] 4=1 5=2"));
 }
 
 TEST_F(Tables, ClearingAPortAlsoRemovesTheFiltersThatAreNotKnown) {
