@@ -66,17 +66,31 @@ void PrintSystem(const SYSTEMCONFIG& system) {
     PrintRow({"system.authenticationTraps", system.snmpEnableAuthenTraps ? "on" : "off"});
 }
 
-void PrintPorts(uint8_t switchType, const _VPORT_CONFIG& record) {
-    const int portsPerSlot = switchType == kSwitchWideBoards ? 32 : 16;
-    for (const PortConfig& port : std::span(record.ports, record.count)) {
-        std::string value = Format("medium=%s admin=%s", MediumName(port.mediaClass),
-                                   port.adminStatus == 1 ? "up" : "down");
-        // A port that is in no group has zeros here.
-        if (port.groupNumber != 0 || port.membership.number != 0 || port.membership.kind != 0)
-            value += Format(" group=%d vlan=%d", port.groupNumber + 1, port.membership.number);
-        PrintRow({Format("port.%d.%d", CONVERTSLOTOUT(switchType, port.slotPort / portsPerSlot),
-                         CONVERTPORTOUT(switchType, port.slotPort % portsPerSlot)),
-                  value});
+std::string DescribePort(const PortConfig& port) {
+    std::string text = Format("medium=%s admin=%s", MediumName(port.mediaClass),
+                              port.adminStatus == 1 ? "up" : "down");
+    // A port that is in no group has zeros here.
+    if (port.groupNumber != 0 || port.membership.number != 0 || port.membership.kind != 0)
+        text += Format(" group=%d vlan=%d", port.groupNumber + 1, port.membership.number);
+    return text;
+}
+
+void PrintPorts(const HARDWAREINFO& hardware, const _VPORT_CONFIG& record) {
+    const uint8_t type = hardware.switchType;
+    const size_t portsPerSlot = type == kSwitchWideBoards ? 32 : 16;
+    size_t slot = std::size(hardware.slots);
+    size_t port = 0;
+    for (const PortConfig& entry : std::span(record.ports, record.count)) {
+        // The bytes of a large board's ports run on into those of the next slot.
+        const bool followsOn = slot < std::size(hardware.slots) &&
+                               ++port < hardware.slots[slot].ports &&
+                               slot * portsPerSlot + port == entry.slotPort;
+        if (!followsOn) {
+            slot = entry.slotPort / portsPerSlot;
+            port = entry.slotPort % portsPerSlot;
+        }
+        PrintRow({Format("port.%d.%d", CONVERTSLOTOUT(type, slot), CONVERTPORTOUT(type, port)),
+                  DescribePort(entry)});
     }
 }
 
@@ -109,7 +123,7 @@ ExitStatus ShowSwitch(const Invocation& invocation) {
     PrintRow({"field", "value"});
     PrintHardware(inventory.hardware);
     PrintSystem(inventory.system);
-    PrintPorts(inventory.hardware.switchType, inventory.ports);
+    PrintPorts(inventory.hardware, inventory.ports);
     return ExitStatus::Done;
 }
 

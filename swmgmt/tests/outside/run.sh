@@ -11,8 +11,16 @@ simulator=
 trap '[ -z "$simulator" ] || kill "$simulator"; rm -rf "$prefix"' EXIT
 cd "$prefix"
 
-for folder in platform/system platform/framework host/codec host/tarsik host/mgmtwire swmgmt; do
-    "$cmake" -DCMAKE_INSTALL_PREFIX="$prefix" -P "$build/$folder/cmake_install.cmake" >/dev/null
+install_folder() {
+    "$cmake" -DCMAKE_INSTALL_PREFIX="$prefix" -P "$1/cmake_install.cmake" >/dev/null
+}
+install_folder "$build/swmgmt"
+for library in $(ldd "$build/lib/libswmgmt.so" | grep -oP '^\s*libmarquent-\K\w+'); do
+    if [ -d "$build/host/$library" ]; then
+        install_folder "$build/host/$library"
+    else
+        install_folder "$build/platform/$library"
+    fi
 done
 
 header=include/marquent/swmgmt/include/swmgmt.h
