@@ -2,15 +2,13 @@
 // table of a simulated agent in another process, and print each row.
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
-#include "host/tarsik/tarsik.h"
-#include "platform/system/profile.h"
+#include "bench/support/bench.h"
 #include "platform/system/text.h"
 #include "swmgmt/include/swmgmt.h"
 #include "testing/peers/net_snmp.h"
 
-namespace marquent {
+namespace marquent::bench {
 namespace {
 
 using Microseconds = std::chrono::duration<double, std::micro>;
@@ -31,25 +29,25 @@ std::string Description() {
 
 Microseconds WalkWithEngine(CSNMPCOMM& session) {
     const std::unique_ptr<FILE, int (*)(FILE*)> sink(std::fopen("/dev/null", "w"), std::fclose);
-    const std::clock_t start = std::clock();
+    const Stopwatch stopwatch;
     std::string name = kColumn;
     for (int32_t row = 1; row <= kRows; ++row) {
         int32_t value = 0;
         SNMPOBJECTSTRUCT* list =
             ADDOBJECT(nullptr, name.c_str(), 0, &value, sizeof(value), 1, kInteger);
-        if (SNMPGETNEXTIT({}, &session, nullptr, 0, list) != swresult::kOk || value != row)
-            throw std::runtime_error("the engine's walk failed after " + name);
+        Require(SNMPGETNEXTIT({}, &session, nullptr, 0, list) == swresult::kOk && value == row,
+                "the engine reads every row");
         name = list->replyName.Get();
         FREEOBJECTS(list);
         std::fprintf(sink.get(), "%s = INTEGER: %d\n", name.c_str(), value);
     }
-    return std::chrono::duration<double>(double(std::clock() - start) / CLOCKS_PER_SEC);
+    return std::chrono::duration<double>(stopwatch.CpuSeconds());
 }
 
 Microseconds WalkWithSnmpwalk(const std::string& target, const std::string& root, int rows) {
     const ProcessResult walk = RunSnmpTool("snmpwalk", {"-c", "public", target, root});
-    if (walk.status != 0 || std::ranges::count(walk.output, '=') != rows)
-        throw std::runtime_error("snmpwalk failed: " + walk.output.substr(0, 200));
+    Require(walk.status == 0 && std::ranges::count(walk.output, '=') == rows,
+            "snmpwalk reads every row");
     return walk.cpuTime;
 }
 
@@ -58,18 +56,16 @@ double MedianPerRow(std::vector<Microseconds> times) {
     return times[times.size() / 2].count() / kRows;
 }
 
-bool Measure() {
-    const ScratchDirectory directory;
-    SetPlatformDirectory(directory.Path());
-    SetNetwork(MakeUdpNetwork(Reach::LoopbackOnly));
+void Measure() {
+    Heading(Format("swmgmt: a walk of %d objects through the engine", kRows));
+    const Surroundings surroundings;
     const std::string port = std::to_string(FreeUdpPort());
-    const std::string file = directory.Path() / "agent.net";
+    const std::string file = PlatformDirectory() / "agent.net";
     ReplaceFile(file, Description());
-    WritePrivateProfileString(kHostSection, "SnmpPort", port, kHostProfile);
-    ChildProcess agent({LibraryDirectory() / ".." / "bin" / "marquent", "--dir", directory.Path(),
-                        "simulate", "--port", port, file});
-    if (!agent.WaitForOutput(kAddress + "\t" + port))
-        throw std::runtime_error("the agent did not start: " + agent.Output());
+    surroundings.SetHostSetting("SnmpPort", port);
+    ChildProcess agent({LibraryDirectory() / ".." / "bin" / "marquent", "--dir",
+                        PlatformDirectory(), "simulate", "--port", port, file});
+    Require(agent.WaitForOutput(kAddress + "\t" + port), "the agent starts");
 
     CSNMPCOMM session(kAddress, "public", "");
     const std::string target = kAddress + ":" + port;
@@ -82,22 +78,13 @@ bool Measure() {
                                 WalkWithSnmpwalk(target, kOneObject, 1));
     }
 
-    const double engine = MedianPerRow(engineTimes);
-    const double snmpwalk = MedianPerRow(snmpwalkTimes);
-    std::printf(
-        "swmgmt: CPU time for each GetNext: %.1f us (goal: at most snmpwalk's %.1f us) %s\n",
-        engine, snmpwalk, engine <= snmpwalk ? "met" : "MISSED");
-    return engine <= snmpwalk;
+    Goal("CPU time for each request (goal: snmpwalk's)", MedianPerRow(engineTimes), "us",
+         MedianPerRow(snmpwalkTimes));
 }
 
 }  // namespace
-}  // namespace marquent
+}  // namespace marquent::bench
 
 int main() {
-    try {
-        return marquent::Measure() ? 0 : 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "swmgmt: %s\n", error.what());
-        return 1;
-    }
+    return marquent::bench::Run(marquent::bench::Measure);
 }
