@@ -86,7 +86,10 @@ RecordList CDiscTopSrv::NextBatch(size_t& position) const {
         const ROUTERENTRY& router = m_routers[position];
         if (!m_done && (router.IsPending() || batch.size() == kBatchSize))
             break;
-        if (router.state != RTR_ST_DUPLICATE && !IsDuplicate(m_routers, router))
+        // Where the network has a loop, a router is met under two addresses before either has
+        // answered. The first that did answer stands for it.
+        const size_t rivals = router.interfaces.empty() ? m_routers.size() : position;
+        if (!IsDuplicate(std::span(m_routers).first(rivals), router))
             batch.push_back(RecordOf(router));
     }
     return batch;
@@ -224,10 +227,6 @@ void CDiscTopSrv::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
     const std::vector<DEVRECORD> interfaces = DecodeAddressTable(reply);
     if (!AcceptRows(router, IDS_LOG_INTERFACES, interfaces.size()))
         return;
-    // Where the network has a loop, a router is met under two addresses before either has answered.
-    if (IsDuplicate(m_routers, router))
-        return router.SetState(RTR_ST_DUPLICATE);
-
     for (const DEVRECORD& interface : interfaces) {
         const std::string address = vNetAddrToText(interface.address);
         Log(IDS_LOG_INTERFACE, address, vNetAddrToText(interface.secondAddress),
