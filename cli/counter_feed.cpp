@@ -31,7 +31,7 @@ bool CounterFeed::Start(SHORT popupID, const POPBROKER& descriptor) {
     m_popupID = popupID;
     m_library = LoadedLibrary("APPTREND.DLL");
     if (!m_library.Bind(m_setApplData, "IXSETAPPLDATA") ||
-        !m_library.Bind(m_statusChange, "IXPOLLSTATUSCHANGE") ||
+        !m_library.Bind(m_getService, "IXGETSERVICE") ||
         BuildPollRequest(ObjectsOf(descriptor), descriptor, m_request) != 0)
         return false;
 
@@ -69,16 +69,14 @@ void CounterFeed::Push(HGLOBAL block) {
     m_waiting = false;
     ++m_polls;
     m_status = iGetReplyStatus(reply.Header());
-    const WORD requestID = wRequestID(m_popupID, 0);
     if (m_status != POLLST_OK) {
-        GetProcAddress<IxService>(m_library.Handle(), "IXGETSERVICE")(requestID, block);
+        m_getService(wRequestID(m_popupID, 0), block);
         return;
     }
     const MibRow row = reply.Row(0);
     std::vector<BYTE> counters(row.size() * sizeof(DWORD));
     for (size_t n = 0; n < row.size(); ++n)
         *ViewAs<Unaligned<DWORD>>(Bytes(counters), n * sizeof(DWORD)) = row[n].Integer();
-    m_statusChange(requestID, POLLST_OK);
     m_setApplData(m_popupID, OwnedBlock::CopyOf(counters, kSharedBlock).Handle(), 0);
 }
 

@@ -25,7 +25,7 @@ private:
     SHORT m_popupID = 0;
     LoadedLibrary m_library;
     IxSetApplData* m_setApplData = nullptr;
-    IxPollStatusChange* m_statusChange = nullptr;
+    IxService* m_getService = nullptr;
     OwnedRequest m_request;
     std::optional<OwnedWindow> m_window;
     bool m_waiting = false;

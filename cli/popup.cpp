@@ -139,6 +139,10 @@ std::string Describe(const Request& request, POPBROKER& descriptor) {
     descriptor.wTimeOut = timeOut;
     const std::string title = FindDevice(request.address).value_or(DeviceRecord{}).title;
     CopyText(descriptor.szTitle, title.empty() ? address : title);
+    if (descriptor.Has(kOptionLineChart)) {
+        CopyText(descriptor.szHeader,
+                 Format("%s, index %d", descriptor.szTitle, descriptor.stInst.lIndex));
+    }
     return {};
 }
 
