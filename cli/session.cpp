@@ -3,6 +3,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "cli/output.h"
@@ -61,19 +62,27 @@ bool Interrupted() {
     return interrupted;
 }
 
+bool CheckSwitches(const std::vector<std::string>& switches) {
+    const auto split = std::ranges::find_if(switches, [](const std::string& each) {
+        return each.find_first_of(" \t\r\n") != std::string::npos;
+    });
+    // The rest of the switch may be a community.
+    if (split != switches.end())
+        PrintError("the value of " + EscapeControls(split->substr(0, 2)) + " holds a blank");
+    return split == switches.end();
+}
+
+std::string WhyNotStarted(std::string_view program, const ExecResult& result) {
+    return result.status == ExecStatus::NotFound ? "there is no program " + EscapeControls(program)
+                                                 : EscapeControls(program) + " did not start";
+}
+
 ExecResult StartServer(std::string_view program, const std::vector<std::string>& switches) {
-    for (const std::string& each : switches) {
-        if (each.find_first_of(" \t\r\n") != std::string::npos) {
-            // The rest of the switch may be a community.
-            PrintError("the value of " + EscapeControls(each.substr(0, 2)) + " holds a blank");
-            return {ExecStatus::Declined, {}};
-        }
-    }
+    if (!CheckSwitches(switches))
+        return {ExecStatus::Declined, {}};
     const ExecResult result = WinExec(program, Join(switches, " "), SW_SHOWMINNOACTIVE);
-    if (result.status == ExecStatus::NotFound)
-        PrintError("there is no program " + EscapeControls(program));
-    else if (result.status == ExecStatus::Declined)
-        PrintError(EscapeControls(program) + " did not start");
+    if (!result)
+        PrintError(WhyNotStarted(program, result));
     return result;
 }
 

@@ -30,8 +30,13 @@ private:
 // Whether a signal has asked the command to stop.
 bool Interrupted();
 
+// False, with an error printed, if a switch has a blank in it: a server would read it as two.
+bool CheckSwitches(const std::vector<std::string>& switches);
+
+std::string WhyNotStarted(std::string_view program, const ExecResult& result);
+
 // Starts a server with the switches as its command line. If it does not start, an error has been
-// printed; a switch with a blank in it is refused, because a server would read it as two.
+// printed.
 ExecResult StartServer(std::string_view program, const std::vector<std::string>& switches);
 
 // Runs the message loop until the condition holds (true), or else the server has ended.

@@ -13,7 +13,8 @@ XltrStatus TakeAgentError(OpenRequest& request, const XLTRPENDING& slot,
     if (answer.errorStatus == ErrorStatus::NoSuchName && slot.walk && slot.walk->rowCount > 0)
         return XltrStatus::Ok;
     if (request.Header().layout == BlockLayout::Trap)
-        request.Header().errorIndex = static_cast<BYTE>(std::clamp(answer.errorIndex, 0, UINT8_MAX));
+        request.Header().errorIndex =
+            static_cast<BYTE>(std::clamp(answer.errorIndex, 0, UINT8_MAX));
 
     // Any other number could add up to a status with a meaning of its own, success among them.
     if (answer.errorStatus < ErrorStatus::TooBig || answer.errorStatus > ErrorStatus::GenErr)

@@ -306,7 +306,8 @@ XltrStatus iDecodeIndex(const OpenRequest& request, const TemplateObject& column
     for (size_t i = 0; i < column.attached.size(); ++i) {
         if (column.attached[i].kind != DescriptorKind::Index)
             continue;
-        const XltrStatus status = decoder.Decode(column.attached[i], column.attached.subspan(i + 1));
+        const XltrStatus status =
+            decoder.Decode(column.attached[i], column.attached.subspan(i + 1));
         if (Failed(status))
             return status;
     }

@@ -52,7 +52,8 @@ public:
         return Find([&](const XLTRPENDING& slot) { return slot.block && slot.key == key; });
     }
     XLTRPENDING* FindRequestId(DWORD id) {
-        return Find([&](const XLTRPENDING& slot) { return slot.block && slot.sent.requestId == id; });
+        return Find(
+            [&](const XLTRPENDING& slot) { return slot.block && slot.sent.requestId == id; });
     }
 
 private:

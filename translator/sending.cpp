@@ -69,7 +69,8 @@ XltrStatus BuildNames(const OpenRequest& request, Step step, snmp::Message& mess
 
 XltrStatus BuildValues(const OpenRequest& request, snmp::Message& message) {
     for (size_t i = 0; i < message.bindings.size(); ++i) {
-        const XltrStatus status = LoadValue(request, request.Objects()[i], message.bindings[i].value);
+        const XltrStatus status =
+            LoadValue(request, request.Objects()[i], message.bindings[i].value);
         if (Failed(status))
             return status;
     }
@@ -158,7 +159,8 @@ void iProcessSubmit(XLTRWORKAREA& work, OpenRequest& request) {
     const bool isTrap = request.Kind() == RequestKind::SendTrap;
     status = iBuildPdu(request, *slot);
     if (isTrap)
-        return iFinishTrapSend(request, Failed(status) ? status : SendTrap(work, request, slot->sent));
+        return iFinishTrapSend(request,
+                               Failed(status) ? status : SendTrap(work, request, slot->sent));
 
     slot->block = request.Handle();
     slot->key = PendingKey(request.Header());

@@ -25,7 +25,8 @@ constexpr Placement kWindowPlacement{30, 30, 150, 50};
 std::shared_ptr<XLTRWORKAREA> openTranslator;
 
 void LogMemoryProblem() {
-    const std::string file = GetPrivateProfileString("Valko", "xltrlog", "xltrlog.err", kHostProfile);
+    const std::string file =
+        GetPrivateProfileString("Valko", "xltrlog", "xltrlog.err", kHostProfile);
     AppendToFile(file.substr(0, kMaxLogName),
                  "XLTR: Memory lock/unlock problem.\n" + TimeText(WallTime()) + "\n\n");
 }
@@ -110,7 +111,8 @@ int iXltrOpen(HINSTANCE instance, HWND owner, std::string_view className, HWND& 
     translator = {};
     if (openTranslator)
         return -1;
-    const HWND window = CreateTranslatorWindow(instance, std::string(className.substr(0, kMaxClassName)));
+    const HWND window =
+        CreateTranslatorWindow(instance, std::string(className.substr(0, kMaxClassName)));
     if (!window)
         return -1;
     const auto work = openTranslator = std::make_shared<XLTRWORKAREA>();

@@ -54,7 +54,8 @@ inline constexpr int kStackSubnetMask = 4;
 int iXltrGetStackInfo(HINSTANCE instance, int type, Bytes buffer);
 
 // The translator's window procedure, and the stand-in for a missing template entry.
-MARQUENT_EXPORT LRESULT LSNMPHANDLERWNDPROC(HWND window, WORD message, WPARAM wParam, LPARAM lParam);
+MARQUENT_EXPORT LRESULT LSNMPHANDLERWNDPROC(HWND window, WORD message, WPARAM wParam,
+                                            LPARAM lParam);
 MARQUENT_EXPORT int NULLFUNCTION();
 
 }  // namespace marquent

@@ -48,7 +48,8 @@ WORD TicksSetting(std::string_view key, int least) {
 }
 
 bool IsListed(std::string_view key, std::string_view word) {
-    const auto words = SplitList(ToUpper(GetPrivateProfileString(kHostSection, key, "", kHostProfile)));
+    const auto words =
+        SplitList(ToUpper(GetPrivateProfileString(kHostSection, key, "", kHostProfile)));
     return std::ranges::find(words, word) != words.end();
 }
 
@@ -62,7 +63,8 @@ int GetDefaultRouter(HINSTANCE instance, NETADDRESS& router) {
     if (!bGetPlatformDir(instance, directory))
         return 0;
     const std::string profile = directory + std::string(kHostProfile);
-    return iTextToNetAddr(router, GetPrivateProfileString(kHostSection, "DefaultRouter", "", profile));
+    return iTextToNetAddr(router,
+                          GetPrivateProfileString(kHostSection, "DefaultRouter", "", profile));
 }
 
 }  // namespace

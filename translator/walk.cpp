@@ -151,7 +151,8 @@ private:
         for (const FieldDescriptor& subField : m_request.SubFields()) {
             if (subField.width == 0)
                 continue;
-            if (const Outcome end = EndIfFailed(Unpack(subField, record, SliceFrom(*row, subField.offset))))
+            if (const Outcome end =
+                    EndIfFailed(Unpack(subField, record, SliceFrom(*row, subField.offset))))
                 return end;
         }
         ++m_walk.rowCount;

@@ -1,8 +1,8 @@
 #include "host/objhelp/discard.h"
 
 #include "host/objhelp/objhelp.h"
-#include "platform/system/window.h"
 #include "platform/system/message.h"
+#include "platform/system/window.h"
 
 namespace marquent {
 

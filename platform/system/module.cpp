@@ -206,7 +206,7 @@ void FreeLibrary(HINSTANCE library) {
 
 ExecResult WinExec(std::string_view program, std::string_view commandLine, int showCommand) {
     const std::string name = ModuleName(program);
-    const HINSTANCE previous = FindByName(Role::Program, name);
+    const HINSTANCE previous = FindTask(name);
     const HTASK task = Load(Role::Program, name);
     if (!task)
         return {ExecStatus::NotFound, {}};
@@ -226,6 +226,10 @@ ExecResult WinExec(std::string_view program, std::string_view commandLine, int s
 
 HTASK GetCurrentTask() {
     return All().currentTask;
+}
+
+HTASK FindTask(std::string_view program) {
+    return FindByName(Role::Program, ModuleName(program));
 }
 
 bool IsTaskRunning(HTASK task) {

@@ -109,6 +109,9 @@ ExecResult WinExec(std::string_view program, std::string_view commandLine, int s
 
 HTASK GetCurrentTask();
 
+// A running instance of the program; the empty handle if there is none.
+HTASK FindTask(std::string_view program);
+
 // True from a program's start until it has been stopped and unloaded.
 bool IsTaskRunning(HTASK task);
 std::vector<HTASK> RunningTasks();

@@ -52,16 +52,22 @@ protected:
 
 TEST_F(RealAgentTest, GetGetNextAndSet) {
     StartAgent();
-    const Returned got = Ask({TemplateBuilder(RequestKind::Get).Scalar(kSystem + 1, Type::Text, {0, 256})});
+    const Returned got =
+        Ask({TemplateBuilder(RequestKind::Get).Scalar(kSystem + 1, Type::Text, {0, 256})});
     EXPECT_EQ(Quoted(got.values), Tool("snmpget", kSystem + Oid{1, 0}));
 
-    const Returned next = Ask({TemplateBuilder(RequestKind::GetNext).Scalar(kSystem + 5, Type::Integer, {})});
+    const Oid roomForTheName{0, 0};
+    const Returned next = Ask({TemplateBuilder(RequestKind::GetNext)
+                                   .Scalar(kSystem + 5, Type::Integer, {})
+                                   .Add({DescriptorKind::Length}, roomForTheName)});
     EXPECT_EQ(Quoted(ConstBytes(next.values).subspan(2)), Tool("snmpgetnext", kSystem + Oid{5, 0}));
     EXPECT_EQ(Quoted(ConstBytes(next.values).subspan(2)), "\"the lab\"\n");
 
     const auto set = [&](uint32_t object) {
-        return Ask({.layout = TemplateBuilder(RequestKind::Set).Scalar(kSystem + object, Type::Octets, {0, 3}),
-                    .values = "6f7073"});
+        return Ask(
+            {.layout =
+                 TemplateBuilder(RequestKind::Set).Scalar(kSystem + object, Type::Octets, {0, 3}),
+             .values = "6f7073"});
     };
     EXPECT_EQ(set(4).Status(), Status::Ok);
     EXPECT_EQ(Tool("snmpget", kSystem + Oid{4, 0}), "\"ops\"\n");
@@ -94,8 +100,8 @@ TEST_F(RealAgentTest, ATrapFromSnmptrapIsDelivered) {
     table.Add({1, 3, 6, 1, 4, 1, 32473}, 17,
               TemplateBuilder(RequestKind::Get).Scalar(kSystem + 5, Type::Text, {0, 8}), 3);
     ASSERT_EQ(Open({.traps = 1, .trapRegistrations = table.Finish()}), 0);
-    RunSnmpTool("snmptrap", {"-c", "public", "127.0.0.1:" + port, "1.3.6.1.4.1.32473.1", "127.0.0.7",
-                             "6", "17", "0", "1.3.6.1.2.1.1.5.0", "s", "edge"});
+    RunSnmpTool("snmptrap", {"-c", "public", "127.0.0.1:" + port, "1.3.6.1.4.1.32473.1",
+                             "127.0.0.7", "6", "17", "0", "1.3.6.1.2.1.1.5.0", "s", "edge"});
     const Returned block = Receive();
     iXltrClose();
     EXPECT_EQ(block.Status(), Status::Ok);
@@ -112,10 +118,11 @@ TEST_F(RealAgentTest, OurTrapReachesSnmptrapd) {
         TrapRecord record{0, AddressOf("127.0.0.7"), 6, 17, 4200, "public", 7};
         WORD enterprise[7]{1, 3, 6, 1, 4, 1, 32473};
     } data;
-    const Returned block =
-        Ask({.layout = TemplateBuilder(RequestKind::SendTrap).Scalar(kSystem + 7, Type::Integer, {0, 1}),
-             .values = "48",
-             .adjust = [&](auto& h) { h.dataHandle = OwnedBlock::CopyOf(BytesOf(data)).Release(); }});
+    const Returned block = Ask(
+        {.layout =
+             TemplateBuilder(RequestKind::SendTrap).Scalar(kSystem + 7, Type::Integer, {0, 1}),
+         .values = "48",
+         .adjust = [&](auto& h) { h.dataHandle = OwnedBlock::CopyOf(BytesOf(data)).Release(); }});
     EXPECT_EQ(block.Status(), Status::Ok);
     ASSERT_TRUE(receiver.Process().WaitForOutput("1.3.6.1.2.1.1.7.0 = INTEGER: 72"));
     EXPECT_THAT(receiver.Process().Output(), ::testing::ContainsRegex("127.0.0.7.*32473.*17.*42"));

@@ -25,7 +25,9 @@ public:
     HGLOBAL Finish() { return Keep(m_table); }
 
 private:
-    HGLOBAL Keep(ConstBytes bytes) { return m_blocks.emplace_back(OwnedBlock::CopyOf(bytes)).Handle(); }
+    HGLOBAL Keep(ConstBytes bytes) {
+        return m_blocks.emplace_back(OwnedBlock::CopyOf(bytes)).Handle();
+    }
 
     std::vector<BYTE> m_table = std::vector<BYTE>(sizeof(WORD));
     std::list<OwnedBlock> m_blocks;

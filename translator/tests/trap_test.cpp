@@ -47,10 +47,10 @@ TEST_F(TrapTest, IsDecodedThroughItsRegistration) {
     EXPECT_EQ(block.prefix, Hex("0c00"));
 
     const TrapRecord record = *ViewAs<TrapRecord>(ConstBytes(block.values));
-    EXPECT_EQ(Format("%d %s %u %u %s %d", record.size, vNetAddrToText(record.agent).c_str(),
-                     record.genericTrap, record.specificTrap, record.community,
-                     record.enterpriseLength),
-              "71 127.0.1.9 6 4 " + std::string(25, 'c') + " 9");
+    EXPECT_EQ(
+        Format("%d %s %u %u %s %d", record.size, vNetAddrToText(record.agent).c_str(),
+               record.genericTrap, record.specificTrap, record.community, record.enterpriseLength),
+        "71 127.0.1.9 6 4 " + std::string(25, 'c') + " 9");
     EXPECT_EQ(DWORD{record.time}, WallTime());
     EXPECT_EQ(block.Values(15, record.size - 2), "70110300010a000001000000000000");
     EXPECT_EQ(block.values.size(), WORD{block.header.valueCapacity});
@@ -107,7 +107,9 @@ TEST_F(TrapTest, OneSentOverIpxComesFromItsSendersAddress) {
     EXPECT_EQ(sent.Status(), Status::NoPdu);
 
     const TrapRecord record{.agent = AddressOf("127.0.1.9"), .genericTrap = 1};
-    spec.adjust = [&](XLTRREQUEST& h) { h.dataHandle = OwnedBlock::CopyOf(BytesOf(record)).Release(); };
+    spec.adjust = [&](XLTRREQUEST& h) {
+        h.dataHandle = OwnedBlock::CopyOf(BytesOf(record)).Release();
+    };
     sent = Ask(spec);
     EXPECT_EQ(sent.message.message, WM_XLTR_TRAPSENT);
     EXPECT_EQ(sent.Status(), Status::Ok);

@@ -52,7 +52,8 @@ TEST_F(ValueTest, AnAnswerIsStoredAsItsFieldTypeSays) {
         {Type::Octets, 33, Value::Text("a"), Status::LockFailed},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Format("type %d, width %d, %s", int(c.type), c.width, c.answer.ToString().c_str()));
+        SCOPED_TRACE(
+            Format("type %d, width %d, %s", int(c.type), c.width, c.answer.ToString().c_str()));
         device.Remove(kLab);
         device.Set(kLab + Oid{1, 0}, c.answer);
         const Returned block =
@@ -114,7 +115,8 @@ TEST_F(ValueTest, ASetSendsItsFieldAsItsTypeSays) {
             EXPECT_EQ(block.Status(), c.refusal);
             EXPECT_TRUE(network.Requests().empty());
         } else {
-            EXPECT_THAT(network.Writes(), ::testing::ElementsAre(snmp::VarBind{kLab + Oid{1, 0}, c.sent}));
+            EXPECT_THAT(network.Writes(),
+                        ::testing::ElementsAre(snmp::VarBind{kLab + Oid{1, 0}, c.sent}));
         }
     }
 }
@@ -193,9 +195,12 @@ TEST_F(ValueTest, AFaultyBlockComesBackWithItsStatusAndSendsNothing) {
         {{TemplateBuilder(RequestKind::Get)}, Status::NoBindings},
         {{scalar(RequestKind{9})}, Status::BadRequestKind},
         {{scalar(RequestKind::Walk)}, Status::NoRowCount},
-        {{scalar(RequestKind::Get).SubField(Type::PackedBytes, {0, 1}, 0, false)}, Status::NotAnObject},
-        {{TemplateBuilder(RequestKind::Get).Add({DescriptorKind::Scalar, 60000})}, Status::LockFailed},
-        {{TemplateBuilder(RequestKind::Get).Scalar({9, 9}, Type::Integer, {0, 4})}, Status::EncodeFailed},
+        {{scalar(RequestKind::Get).SubField(Type::PackedBytes, {0, 1}, 0, false)},
+         Status::NotAnObject},
+        {{TemplateBuilder(RequestKind::Get).Add({DescriptorKind::Scalar, 60000})},
+         Status::LockFailed},
+        {{TemplateBuilder(RequestKind::Get).Scalar({9, 9}, Type::Integer, {0, 4})},
+         Status::EncodeFailed},
         {{.layout = scalar(RequestKind::Set), .adjust = [](auto& h) { h.hasData = 0; }},
          Status::SetWithoutData},
         {{.layout = get, .adjust = [](auto& h) { h.target = {}; }}, Status::SendRefused},
@@ -208,8 +213,9 @@ TEST_F(ValueTest, AFaultyBlockComesBackWithItsStatusAndSendsNothing) {
 }
 
 TEST_F(ValueTest, AnAnswerThatDoesNotFitItsRequestIsNeverASuccess) {
-    network.Extend("127.0.1.1", "enterprises.32473.999.1.0 integer 7 rw\n"
-                                "enterprises.32473.999.2.0 integer 8 rw");
+    network.Extend("127.0.1.1",
+                   "enterprises.32473.999.1.0 integer 7 rw\n"
+                   "enterprises.32473.999.2.0 integer 8 rw");
     for (const RequestKind kind : {RequestKind::Get, RequestKind::GetNext, RequestKind::Set}) {
         for (const Fault fault : {Fault::NoBindings, Fault::MissingBinding, Fault::ExtraBinding}) {
             network.GetFaults().Fail(1, fault);
@@ -234,8 +240,10 @@ TEST_F(ValueTest, AnAnswerThatDoesNotFitItsRequestIsNeverASuccess) {
 }
 
 TEST_F(ValueTest, AnErrorStatusCannotAddUpToSuccess) {
-    const std::pair<int, Status> cases[] = {{2, Status::NoSuchName}, {3, Status::BadValue},
-                                            {8, Status::GenErr},     {206, Status::GenErr},
+    const std::pair<int, Status> cases[] = {{2, Status::NoSuchName},
+                                            {3, Status::BadValue},
+                                            {8, Status::GenErr},
+                                            {206, Status::GenErr},
                                             {-50, Status::GenErr}};
     for (const auto& c : cases) {
         network.GetFaults().Alter(1, [&](snmp::Message& answer) {
@@ -268,7 +276,7 @@ TEST_F(ValueTest, AGetNextRewritesItsInlineTemplateToDescribeTheAnswer) {
     constexpr size_t kStrings = 40;  // more than the spare bytes would hold the overhead of
     TemplateBuilder layout(RequestKind::GetNext, 2000);
     for (uint32_t i = 0; i < kStrings; ++i) {
-        device.Set(kLab + Oid{i, 5}, Value::Text("ab"));
+        device.Set(kLab + Oid{i, 5, 1, 1, 1}, Value::Text("ab"));
         layout.Column(kLab + i, Type::Integer, {}).ReadyInstance({4});
     }
     const auto ask = [&](size_t dataSize) {
@@ -281,7 +289,7 @@ TEST_F(ValueTest, AGetNextRewritesItsInlineTemplateToDescribeTheAnswer) {
         std::ranges::copy(layout.Build(), bytes.begin() + kRequestDataOffset);
         return Submit(OwnedBlock::CopyOf(bytes).Release());
     };
-    EXPECT_EQ(ask(2000).Status(), Status::OidTooLong);
+    EXPECT_EQ(ask(layout.Build().size()).Status(), Status::OidTooLong);
 
     const Returned block = ask(2400);
     ASSERT_EQ(block.Status(), Status::Ok);
@@ -290,8 +298,8 @@ TEST_F(ValueTest, AGetNextRewritesItsInlineTemplateToDescribeTheAnswer) {
     const FieldDescriptor& field = MibTemplate(data).Descriptors()[2 * (kStrings - 1)];
     EXPECT_EQ(Format("%d %d", int(field.type), field.width), "3 5");
     EXPECT_EQ(block.Values(5, field.offset), "0200616200");
-    EXPECT_EQ(HexText(data.subspan(field.oidOffset, 22)),
-              "0a00010003000600010004000100d97ee70327000500");
+    EXPECT_EQ(HexText(data.subspan(field.oidOffset, 28)),
+              "0d00010003000600010004000100d97ee70327000500010001000100");
 }
 
 }  // namespace

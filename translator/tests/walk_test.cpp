@@ -29,7 +29,9 @@ protected:
     static TemplateBuilder Column(RequestKind kind) {
         return TemplateBuilder(kind, 64).RowCount({0, 2}, 1).Column(kColumn, Type::Integer, {0, 1});
     }
-    static TemplateBuilder Plain() { return Column(RequestKind::Walk).Index(Type::Integer, {2, 2}); }
+    static TemplateBuilder Plain() {
+        return Column(RequestKind::Walk).Index(Type::Integer, {2, 2});
+    }
 
     // From a.b to c.d, given as "aabbccdd".
     static BlockSpec Range(const std::string& bounds, WORD capacity = 256) {

@@ -1,0 +1,52 @@
+#include "testing/peers/network_namespace.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/system/files.h"
+#include "platform/system/text.h"
+#include "testing/peers/child_process.h"
+
+namespace marquent {
+
+std::unique_ptr<NetworkNamespace> NetworkNamespace::Create() {
+    static int count = 0;
+    const std::string name = Format("marquent-%d-%d", ::getpid(), ++count);
+    if (ChildProcess({"ip", "netns", "add", name}).Finish().status != 0)
+        return nullptr;
+    auto created = std::make_unique<NetworkNamespace>(name);
+    created->Configure("link set lo up");
+    return created;
+}
+
+NetworkNamespace::~NetworkNamespace() {
+    ChildProcess({"ip", "netns", "delete", m_name}).Finish();
+}
+
+void NetworkNamespace::Configure(const std::string& commands) const {
+    const ScratchDirectory directory;
+    const std::string file = directory.Path() / "commands";
+    AppendToFile(file, commands + "\n");
+    const ProcessResult result = ChildProcess({"ip", "-n", m_name, "-batch", file}).Finish();
+    if (result.status != 0)
+        throw std::runtime_error("ip: " + result.output);
+}
+
+void NetworkNamespace::AddLanWithNeighbours(size_t count) const {
+    constexpr size_t kPerOctet = 250;
+    std::string commands =
+        "link add lan type veth peer name lan-far\n"
+        "address add 10.9.0.1/16 dev lan\n"
+        "link set lan-far up\n"
+        "link set lan up\n";
+    for (size_t i = 0; i < count; ++i) {
+        const size_t high = 1 + i / kPerOctet;
+        const size_t low = 1 + i % kPerOctet;
+        commands += Format("neighbour add 10.9.%zu.%zu lladdr 02:00:00:09:%02zx:%02zx dev lan\n",
+                           high, low, high, low);
+    }
+    Configure(commands);
+}
+
+}  // namespace marquent
