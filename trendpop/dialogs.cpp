@@ -161,13 +161,16 @@ void CZoomDlg::OnInitDialog() {
     checked.SetFocus();
 }
 
-// An automatic range can grow beyond what the fields allow, and must not keep the dialog open.
 void CZoomDlg::DoDataExchange(CDataExchange& exchange) {
-    exchange.Check(kAutoId, automatic);
-    if (automatic && IsWindowVisible(m_hWnd))
-        return;
     exchange.Integer(kFromId, range.from, 0, 99);
     exchange.Integer(kToId, range.to, 1, 100);
+}
+
+// An automatic range can grow beyond what the fields allow, and must not keep the dialog open.
+void CZoomDlg::OnOK() {
+    automatic = Item<CButton>(kAutoId).GetCheck();
+    if (automatic || UpdateData())
+        EndDialog(IDOK);
 }
 
 void CZoomDlg::OnFromButton() {

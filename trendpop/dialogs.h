@@ -45,6 +45,7 @@ private:
     const MessageMap& GetMessageMap() const override;
     void OnInitDialog() override;
     void DoDataExchange(CDataExchange& exchange) override;
+    void OnOK() override;
     void OnFromButton();
     void OnRangeEdit(WPARAM id, LPARAM lParam);
 

@@ -233,6 +233,9 @@ void CPopWnd::vAppendSamples() {
     for (TrendItem* item : Items()) {
         for (int number = 0; number < std::ssize(item->lines); ++number) {
             TrendLine& line = item->lines[number];
+            // A line appears at its full length, which scrolling would not show.
+            if (line.history.Samples().empty())
+                Invalidate();
             line.history.Append(line.value);
             if (kIsAppTrend && item->Has(kOptionAlarm) &&
                 line.value > item->Descriptor().dAlarm[number])
