@@ -54,6 +54,13 @@ void SelectLabelTools(CDC& dc, Medium medium) {
     dc.SetBkColor(medium == Medium::Screen ? kLightGrey : kNoColor);
 }
 
+// The margin has no room for a decimal after four digits. The nudge is because 0.6 is a hair less
+// than six tenths, and would be cut to 0.5.
+std::string InnerLabel(double value) {
+    return vFormatValue(
+        std::abs(value) >= 1000 ? std::round(value) : value + std::copysign(1e-6, value), 1);
+}
+
 void DrawXTick(CDC& dc, const CRect& chart, int x, int length, std::string_view label) {
     const int top = chart.bottom + kTickOffset;
     dc.Line({x, top}, {x, top + length});
@@ -188,8 +195,7 @@ void vDrawYAxis(CDC& dc, const CRect& chart, const YScale& scale, const char* un
         if (tick == 0 || tick == kDivisions) {
             dc.TextOut(labelAt, Format("%d%s", Round(value), unit));
         } else if (scale.logScale ? tick == 1 || tick == 2 || tick == 5 : tick % 2 == 0) {
-            // 0.6 is a hair less than six tenths, and would be cut to 0.5.
-            dc.TextOut(labelAt, vFormatValue(value + std::copysign(1e-6, value), 1));
+            dc.TextOut(labelAt, InnerLabel(value));
             dc.SelectObject(CPen{kGrey, 1, PS_DOT});
             dc.Line({chart.left, y}, {chart.right, y});
         }
