@@ -5,6 +5,8 @@ extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppression
     return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
+// The checker guesses the bounds of a loaded library's thread-local storage from its address, and
+// crashes at exit when it has guessed wrong. It finds that storage without guessing, too.
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_options() {
-    return "print_suppressions=0";
+    return "print_suppressions=0:intercept_tls_get_addr=0";
 }

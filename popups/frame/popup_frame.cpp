@@ -1,11 +1,11 @@
 #include "popups/frame/popup_frame.h"
 
+#include "host/popbroker/popup_protocol.h"
 #include "popups/frame/popup_app.h"
 
 namespace marquent {
 namespace {
 
-constexpr char kClassName[] = "PopupFrame";
 constexpr CSize kButtonSize{26, 26};
 constexpr CSize kImageSize{20, 20};
 constexpr int kContentInset = 8;
@@ -16,9 +16,11 @@ constexpr COLORREF kShade = RGB(127, 127, 127);
 
 void CPopupFrame::PreCreateWindow(CREATESTRUCT& create) const {
     // Only the library's first popup finds the name free.
-    RegisterClass(
-        {.name = kClassName, .style = CS_DBLCLKS, .background = kLightGrey, .icon = kIconName});
-    create.className = kClassName;
+    RegisterClass({.name = kPopupWindowClass,
+                   .style = CS_DBLCLKS,
+                   .background = kLightGrey,
+                   .icon = kIconName});
+    create.className = kPopupWindowClass;
 }
 
 bool CPopupFrame::Create(std::string title, const CRect& area) {

@@ -1,0 +1,3 @@
+#include "trendpop/variant.h"
+
+const bool marquent::trendpop::kIsAppTrend = false;
