@@ -64,7 +64,7 @@ void ScanSites() {
     const Surroundings surroundings;
     simnet::Network network;
     network.SetRecording(false);
-    network.LoadPath(DataDirectory() / "demo" / "hubs.net");
+    network.LoadPath(DataDirectory() / "demo" / "hub_parts.net");
     surroundings.SetHostSetting("SnmpPort", std::to_string(network.Serve(0)));
 
     std::printf("  %14s %10s %10s %14s\n", "flat networks", "requests", "ms", "us a request");

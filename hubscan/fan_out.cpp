@@ -24,19 +24,19 @@ NodePtr MakeSwitch(SwitchKind kind, const Origin& origin, const NETADDRESS& addr
 }
 
 bool PortClaim::Visit(Port port, const NETADDRESS& address) {
-    if (std::exchange(m_port, port) != port)
-        m_taken = false;
     if (bIsNullNetAddr(address))
         return false;
     const bool isNew = m_walk.iAddVisited(address);
-    m_taken |= !isNew;
+    if (!isNew)
+        m_taken.insert(port);
     return isNew;
 }
 
-bool PortClaim::Claim(const NETADDRESS& module) {
-    if (m_taken)
+bool PortClaim::Claim(Port port, const NETADDRESS& module) {
+    if (m_taken.contains(port))
         return false;
-    m_taken = !m_walk.IsFilteredOut(module);
+    if (!m_walk.IsFilteredOut(module))
+        m_taken.insert(port);
     return true;
 }
 
@@ -52,7 +52,7 @@ bool bFanOut(const FanOut& fanOut, std::span<const MultiSegmentRow> rows) {
         NodePtr node;
         if (kind != SwitchKind::None)
             node = fanOut.makeSwitch(kind, origin, row.address);
-        else if (ports.Claim(row.address))
+        else if (ports.Claim(PortOf(row), row.address))
             node = std::make_unique<CFlatnet>(origin, row.address);
         if (node) {
             fanOut.keep(kind, std::move(node));

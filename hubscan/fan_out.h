@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 
 #include "hubscan/walk.h"
 
@@ -18,14 +19,13 @@ public:
 
     // Call this for each row, in the table's order. True if the device is new to the walk.
     bool Visit(Port port, const NETADDRESS& address);
-    // True if this module of the current port is to stand for it. One that the subnet filter
+    // True if this module is to stand for the port. One that the subnet filter
     // leaves out does not use the port up.
-    bool Claim(const NETADDRESS& module);
+    bool Claim(Port port, const NETADDRESS& module);
 
 private:
     Walk& m_walk;
-    Port m_port;
-    bool m_taken = false;
+    std::set<Port> m_taken;  // a ring table is in the order of its addresses, not of its ports
 };
 
 struct FanOut {

@@ -119,7 +119,7 @@ void CRingSwitch::OnRingTableV2(const MibReplyView& reply) {
         if (identities.SwitchKindAt(row.address) == SwitchKind::Vandrel) {
             m_children.Add(
                 std::make_unique<CRingSwitch>(m_walk, *this, row.address, m_bridgeGroup));
-        } else if (identities.NmmTypeAt(row.address) && ports.Claim(row.address)) {
+        } else if (identities.NmmTypeAt(row.address) && ports.Claim(PortOf(row), row.address)) {
             m_children.Add(
                 std::make_unique<CRingNmm>(m_walk, *this, row.address, CRingNmm::Listed::NotYet));
         }

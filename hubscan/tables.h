@@ -14,7 +14,7 @@ struct Port {
     DWORD slot = 0;
     DWORD port = 0;
 
-    bool operator==(const Port&) const = default;
+    auto operator<=>(const Port&) const = default;
 
     // Slot 0, port 0 is where a device lists itself.
     bool IsSelf() const { return *this == Port{}; }

@@ -74,9 +74,10 @@ TEST_F(ClientTest, SeedsAreWalkedInTurnAndNoneIsListedTwice) {
     Row("56.1", "hsRingV2Sees", "56.1", "56.2", kMaster, 1, 1, 1);
     Module("56.2", kBrioRing);
 
-    // 50.3 is not listed by the walk of 40.1, which has learnt its type all the same.
+    // 50.3 is not listed by the walk of 40.1, which has learnt its type all the same. The type of
+    // 50.2 is known before 50.1 has been asked.
     EXPECT_THAT(ScanFrom({"55.1", "59.9", "40.1", "50.1", "40.1", "50.3"}),
-                ElementsAre("55.1", "40.1", "50.1", "50.2", "50.3", "56.2"));
+                ElementsAre("55.1", "40.1", "50.2", "50.1", "50.3", "56.2"));
     EXPECT_EQ(RequestsTo("50.1"), RequestsTo("55.1"));
     EXPECT_THAT(ScanFrom({}), IsEmpty());
 }

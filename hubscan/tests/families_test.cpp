@@ -56,7 +56,7 @@ TEST_F(FamilyTest, AHubWithoutAMultiSegmentTableStillHasItsCairnTableRead) {
 
 TEST_F(FamilyTest, SettingsDecideWhatAChassisTypeIs) {
     Module("40.1");
-    const int chassis[] = {2, 16, 4, 5, 61};
+    const int chassis[] = {2, 16, 6, 5, 61};
     for (int host = 1; host <= 5; ++host) {
         TalusWithHub(host);
         Row("40.1", "hsBrioSees", 1, host, Name(41, host), chassis[host - 1]);
@@ -65,7 +65,7 @@ TEST_F(FamilyTest, SettingsDecideWhatAChassisTypeIs) {
 
     // Type 16 is fixed, the first pair for a type holds, and the count leaves out the last pair.
     Set("RecognizeSwitchesInBrioBox", "1");
-    SetSetting("TARSIK.INI", "Chassis Types", "Switches", "4, 16:2, 4:2,4:1 61:1, 5:2");
+    SetSetting("TARSIK.INI", "Chassis Types", "Switches", "4, 16:2, 6:2,6:1 61:1, 5:2");
     EXPECT_THAT(Scan(), UnorderedElementsAre("40.1", "50.1", "50.3"));
 }
 

@@ -162,7 +162,13 @@ TEST_F(RequestTest, ATableThatOverfillsItsBlockIsWalkedAsFarAsItGoes) {
     Module("40.1");
     Row("40.1", "hsBrioSees", 1, 1, "41.1", kOpenBox);
     network.Extend("127.0.40.1",
-                   "for S 2 3\nfor P 1 200\nuse hsBrioSees $S $P 127.0.5$S.$P 4\nend\nend");
+                   R"(
+        table hsBrioEntry
+            for P 1 200
+                row 2 $P 127.0.52.$P 4
+                row 3 $P 127.0.53.$P 4
+            end
+        end)");
     Switch("41.1", kTalus);
     Sees("41.1", 1, "50.1");
     Module("50.1");

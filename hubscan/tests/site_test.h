@@ -33,11 +33,7 @@ protected:
     enum Role { kMember = 1, kMaster };
     static constexpr WORD kResultMessage = WM_USER + 7;
 
-    // The demo's file has the blocks that describe devices.
-    SiteTest() {
-        LoadDemoSite();
-        network.RemoveDevices();
-    }
+    SiteTest() { network.LoadPath(DataDirectory() / "demo" / "hub_parts.net"); }
     void LoadDemoSite() { network.LoadPath(DataDirectory() / "demo" / "hubs.net"); }
 
     static std::string Full(const std::string& name) { return "127.0." + name; }
