@@ -59,9 +59,9 @@ double SecondsToScan(size_t flatNetworks) {
     return seconds;
 }
 
-void ScanSites() {
-    Heading("hubscan: sites on loopback, with the agents in the same process (median of 7 runs)");
-    const Surroundings surroundings;
+void ScanSites(Surroundings::World world, const std::string& where) {
+    Heading("hubscan: sites " + where + " (median of 7 runs)");
+    const Surroundings surroundings(world);
     simnet::Network network;
     network.SetRecording(false);
     network.LoadPath(DataDirectory() / "demo" / "hub_parts.net");
@@ -88,5 +88,10 @@ void ScanSites() {
 }  // namespace marquent::bench
 
 int main() {
-    return marquent::bench::Run(marquent::bench::ScanSites);
+    using namespace marquent::bench;
+    return Run([] {
+        ScanSites(Surroundings::World::Simulated, "in memory");
+        // Here each turn of the loop also polls a socket for every agent.
+        ScanSites(Surroundings::World::Real, "on loopback, with the agents in this process");
+    });
 }
