@@ -8,6 +8,7 @@
 #include "platform/system/text.h"
 #include "platform/system/window.h"
 #include "simnet/network.h"
+#include "testing/peers/command.h"
 
 namespace marquent::bench {
 namespace {
@@ -16,82 +17,101 @@ constexpr int kNetworksPerSwitch = 10;
 constexpr int kRounds = 7;
 
 // Each switch hangs on the seed, and has to be asked what it is. Each flat network has two modules.
-void BuildSite(simnet::Network& network, int flatNetworks) {
-    network.RemoveDevices();
-    network.Load("device 127.0.40.1\n use hsModule 12\n end");
+std::string DescribeSite(int flatNetworks) {
+    std::string site = ReadFile((DataDirectory() / "demo" / "hub_parts.net").string()).value() + R"(
+        block talus UNIT
+            device 127.0.41.$UNIT
+                use hsSwitch 2
+                use hsSees 1 1 127.0.40.1 4 0
+            end
+            extend 127.0.40.1
+                use hsSees 1 $UNIT 127.0.41.$UNIT 60 0
+            end
+        end
+        block flatNetwork N UNIT PORT
+            device 127.0.50.$N
+                use hsModule 10
+                use hsBrioSees 1 1 127.0.41.$UNIT 60
+                use hsBrioSees 1 2 127.0.51.$N 4
+            end
+            extend 127.0.41.$UNIT
+                use hsSees 1 $PORT 127.0.50.$N 60 0
+                use hsSees 1 $PORT 127.0.51.$N 4 0
+            end
+        end
+        device 127.0.40.1
+            use hsModule 12
+        end
+    )";
     for (int n = 0; n < flatNetworks - 1; ++n) {
         const int unit = n / kNetworksPerSwitch + 1;
-        const int port = n % kNetworksPerSwitch + 2;
-        const std::string talus = Format("127.0.41.%d", unit);
-        if (n % kNetworksPerSwitch == 0) {
-            network.Load("device " + talus +
-                         "\n use hsSwitch 2\n use hsSees 1 1 127.0.40.1 4 0\n end");
-            network.Extend("127.0.40.1", Format("use hsSees 1 %d %s 60 0", unit, talus.c_str()));
-        }
-        network.Load(Format(R"(
-            device 127.0.50.%1$d
-                use hsModule 10
-                use hsBrioSees 1 1 %2$s 60
-                use hsBrioSees 1 2 127.0.51.%1$d 4
-            end
-            extend %2$s
-                use hsSees 1 %3$d 127.0.50.%1$d 60 0
-                use hsSees 1 %3$d 127.0.51.%1$d 4 0
-            end)",
-                            n + 1, talus.c_str(), port));
+        if (n % kNetworksPerSwitch == 0)
+            site += Format("use talus %d\n", unit);
+        site += Format("use flatNetwork %d %d %d\n", n + 1, unit, n % kNetworksPerSwitch + 2);
     }
+    return site;
 }
 
 // From the end of the start-up, which is the same for any site, to the hand-back.
-double SecondsToScan(size_t flatNetworks) {
+Cost Scan(size_t flatNetworks) {
     const OwnedWindow client({.procedure = DefWindowProc});
     const std::string line = Format("-c%d -m%d -n127.0.40.1", client.Handle(), WM_USER);
     Require(static_cast<bool>(WinExec(kHubscanProgram, line, SW_HIDE)), "hubscan did not start");
     const Stopwatch stopwatch;
     const auto result = WaitForMessage(
         client.Handle(), [] { return false; }, std::chrono::minutes(1));
-    const double seconds = stopwatch.Seconds();
+    const Cost cost{stopwatch.Seconds(), stopwatch.CpuSeconds()};
 
     Require(result && ReadHubscanList(HGLOBAL(LOWORD(result->lParam))).size() == flatNetworks,
             "flat networks are missing");
     PostMessage(HWND(result->wParam), WM_CLOSE);
     RunPending();
-    return seconds;
+    return cost;
 }
 
-void ScanSites(Surroundings::World world, const std::string& where) {
-    Heading("hubscan: sites " + where + " (median of 7 runs)");
-    const Surroundings surroundings(world);
+size_t CountRequests(int flatNetworks) {
+    const Surroundings surroundings(Surroundings::World::Simulated);
     simnet::Network network;
-    network.SetRecording(false);
-    network.LoadPath(DataDirectory() / "demo" / "hub_parts.net");
+    network.Load(DescribeSite(flatNetworks));
     surroundings.SetHostSetting("SnmpPort", std::to_string(network.Serve(0)));
+    Scan(flatNetworks);
+    return network.Requests().size();
+}
 
-    std::printf("  %14s %10s %10s %14s\n", "flat networks", "requests", "ms", "us a request");
-    std::vector<double> costs;
+// The agents have a process of their own, so that the processor time is hubscan's alone.
+Cost MedianCost(int flatNetworks) {
+    const Surroundings surroundings;
+    const std::string file = PlatformDirectory() / "site.net";
+    Require(ReplaceFile(file, DescribeSite(flatNetworks)), "cannot write the site");
+    ChildProcess agents(MarquentCommand({"--dir", PlatformDirectory(), "simulate", file}));
+    Require(agents.WaitForOutput("127.0.41.1\t"), "the agents did not start");
+    // The header's two words, the seed's address, and then its port.
+    surroundings.SetHostSetting("SnmpPort", SplitList(agents.Output(), "\t\n").at(3));
+
+    std::vector<Cost> costs(kRounds);
+    std::ranges::generate(costs, [&] { return Scan(flatNetworks); });
+    std::ranges::sort(costs, {}, &Cost::cpuSeconds);
+    return costs[kRounds / 2];
+}
+
+void ScanSites() {
+    Heading("hubscan: simulated sites on loopback (median of 7 runs)");
+    std::printf("  %14s %10s %10s %10s %18s\n", "flat networks", "requests", "wall ms", "CPU ms",
+                "CPU us a request");
+    std::vector<double> cpuEach;
     for (const int flatNetworks : {25, 50, 125, 250}) {
-        BuildSite(network, flatNetworks);
-        const size_t before = network.GetFaults().Answers();
-        std::vector<double> seconds(kRounds);
-        std::ranges::generate(seconds, [&] { return SecondsToScan(flatNetworks); });
-        std::ranges::sort(seconds);
-        const double median = seconds[kRounds / 2];
-        const size_t requests = (network.GetFaults().Answers() - before) / kRounds;
-        costs.push_back(median / static_cast<double>(requests));
-        std::printf("  %14d %10zu %10.1f %14.1f\n", flatNetworks, requests, median * 1e3,
-                    costs.back() * 1e6);
+        const size_t requests = CountRequests(flatNetworks);
+        const Cost cost = MedianCost(flatNetworks);
+        cpuEach.push_back(cost.cpuSeconds / static_cast<double>(requests));
+        std::printf("  %14d %10zu %10.1f %10.1f %18.1f\n", flatNetworks, requests,
+                    cost.seconds * 1e3, cost.cpuSeconds * 1e3, cpuEach.back() * 1e6);
     }
-    Goal("time a request at 250, of that at 25", costs.back() / costs.front(), "x", 1.2);
+    Goal("CPU time a request at 250, of that at 25", cpuEach.back() / cpuEach.front(), "x", 1.2);
 }
 
 }  // namespace
 }  // namespace marquent::bench
 
 int main() {
-    using namespace marquent::bench;
-    return Run([] {
-        ScanSites(Surroundings::World::Simulated, "in memory");
-        // Here each turn of the loop also polls a socket for every agent.
-        ScanSites(Surroundings::World::Real, "on loopback, with the agents in this process");
-    });
+    return marquent::bench::Run(marquent::bench::ScanSites);
 }
