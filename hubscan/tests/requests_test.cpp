@@ -1,0 +1,232 @@
+// Requests that are lost, late, turned away or spoilt, and the replies that wait for them.
+#include <fstream>
+
+#include "host/devicestore/device_store.h"
+#include "host/tarsik/tarsik.h"
+#include "host/xltr/xltr_messages.h"
+#include "host/xltr/xltr_request.h"
+#include "hubscan/tables.h"
+#include "hubscan/tests/site_test.h"
+
+namespace marquent {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class RequestTest : public SiteTest {
+protected:
+    // Starts a walk, and runs it until the seed's table waits for the slow switch 41.1.
+    fs::path StartUntilDeferred() {
+        SeedWithSwitch(kTalus);
+        network.Extend("127.0.41.1", "delay 200");
+        Sees("41.1", 2, "50.1");
+        Module("50.1");
+        EXPECT_TRUE(Start());
+        EXPECT_TRUE(RunUntil([] { return !DeferredFiles().empty(); }, 1min));
+        return DeferredFiles().at(0);
+    }
+
+    // Takes the first request of a new walk away from the translator.
+    HGLOBAL InterceptFirstRequest(const std::string& switches) {
+        EXPECT_TRUE(Start(switches));
+        return HGLOBAL(
+            LOWORD(TakeMessage(FindWindow("", "SNMP Translator"), WM_XLTR_SUBMIT)->lParam));
+    }
+    static void Return(HGLOBAL block, XltrStatus status) {
+        const LockedBlock lock(block);
+        lock.As<XLTRREQUEST>()->status = status;
+        PostMessage(lock.As<XLTRREQUEST>()->requester, WM_XLTR_RESPONSE, 0, block);
+    }
+};
+
+TEST_F(RequestTest, CommunityAndTimeOutComeFromTheSwitchTheStoreOrTheSettings) {
+    SetHostSetting("DefaultReadCommunity", "usual");
+    SetHostSetting("DefaultTimeOut", "9");
+    StoreDevice({.address = Address("40.2"), .readCommunity = "stored", .timeOut = 5});
+    StoreDevice({.address = Address("40.3"), .readCommunity = "slow", .timeOut = 220});
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"-n127.0.40.1", "usual", 600},
+        {"-n127.0.40.2", "stored", 1500},
+        {"-n127.0.40.3", "slow", 65535},
+        {"-n127.0.40.2 -rgiven", "given", 0}};
+    for (const auto& [switches, community, timeOut] : cases) {
+        const HGLOBAL block = InterceptFirstRequest(switches);
+        const XLTRREQUEST header = *LockedBlock(block).As<XLTRREQUEST>();
+        EXPECT_EQ(TextOf(header.community), community);
+        EXPECT_EQ(int{header.timeOut}, timeOut);
+        Return(block, XltrStatus::GenErr);
+        EXPECT_THAT(Result(), IsEmpty());
+    }
+}
+
+TEST_F(RequestTest, ADeviceIsAskedFourTimesWhatItIs) {
+    Module("40.1");
+    for (const size_t lost : {3, 4}) {
+        network.ClearRequests();
+        for (size_t n = 1; n <= lost; ++n)
+            network.GetFaults().Fail(n, simnet::Fault::Drop);
+        EXPECT_EQ(Scan().size(), lost == 3 ? 1U : 0U);
+    }
+    EXPECT_EQ(RequestsTo("40.1"), 4U);
+}
+
+TEST_F(RequestTest, ARequestThatFindsTheTranslatorBusyIsSentAgain) {
+    Module("40.1");
+    Return(InterceptFirstRequest("-n127.0.40.1"), XltrStatus::Busy);
+    EXPECT_THAT(Result(), ElementsAre("40.1"));
+}
+
+TEST_F(RequestTest, AReplyThatIsNoBlockEndsItsBranch) {
+    GlobalFree(InterceptFirstRequest("-n127.0.40.1"));
+    PostMessage(FindWindow("", "127.0.40.1"), WM_XLTR_RESPONSE, 0, 77);
+    EXPECT_THAT(Result(), IsEmpty());
+    EXPECT_EQ(debugOutput, "Failed to lock XLTR resp HPD !\n");
+}
+
+// That is more than the translator takes at once, and more replies than a small stack would hold.
+TEST_F(RequestTest, ATableWith150OpenRowsIsWalkedCompletely) {
+    Module("40.1", kMultiSegment);
+    Names expected = {"40.1"};
+    for (int n = 1; n <= 150; ++n) {
+        Sees("40.1", n, Name(41, n), kOpenBox);
+        Switch(Name(41, n), kTalus);
+        Sees(Name(41, n), 1, Name(50, n), kOpenBox);
+        Device(Name(50, n), "use hsModule 10\ndelay 300");
+        expected.push_back(Name(50, n));
+    }
+    ASSERT_TRUE(Start());
+    RunFor(200ms);
+    EXPECT_GT(DeferredFiles().size(), 16U);
+    EXPECT_THAT(Result(), UnorderedElementsAreArray(expected));
+    EXPECT_THAT(BoxTexts(), IsEmpty());
+}
+
+TEST_F(RequestTest, ATableWaitsForAQueryThatAnotherTableSent) {
+    SeedWithSwitch(kTalus, kTalusBox);
+    Switch("41.2", kTalus);
+    Sees("40.1", 2, "41.2", kTalusBox);
+    Device("41.3", "use hsSwitch 2\ndelay 200");
+    Sees("41.1", 1, "41.3", kOpenBox);
+    Sees("41.2", 1, "41.3", kOpenBox);
+    Sees("41.3", 1, "50.1");
+    Module("50.1");
+    EXPECT_THAT(Scan(), ElementsAre("40.1", "50.1"));
+    EXPECT_EQ(std::ranges::count(network.RequestsTo("127.0.41.3"), snmp::PduType::GetRequest,
+                                 [](const simnet::Request& each) { return each.message.type; }),
+              1);
+}
+
+TEST_F(RequestTest, ADeferredReplyIsPrivateAndGoesAtShutdown) {
+    const fs::path file = StartUntilDeferred();
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const std::string stored = *ReadFile(file.string());
+    EXPECT_EQ(stored.size(), 2U + 316 + 26);
+    EXPECT_EQ(ReadLittleEndian(BytesOfText(stored).first(2)), 316U + 26);
+    EXPECT_THAT(stored, Not(HasSubstr("tavorn")));
+
+    ShutDown();
+    EXPECT_THAT(DeferredFiles(), IsEmpty());
+    EXPECT_THAT(client.messages, IsEmpty());
+}
+
+TEST_F(RequestTest, ADeferredReplyGoesAtTheEndOfTheSession) {
+    StartUntilDeferred();
+    SendMessage(FindWindow("", "127.0.40.1"), WM_ENDSESSION, 1);
+    EXPECT_THAT(DeferredFiles(), IsEmpty());
+    EXPECT_FALSE(FindWindow("", "SNMP Translator"));
+}
+
+TEST_F(RequestTest, ARowCountIsCutToItsBlock) {
+    std::fstream(StartUntilDeferred()).seekp(2 + 314).write("\xff\xff", 2);
+    EXPECT_THAT(Result(), ElementsAre("40.1", "50.1"));
+}
+
+TEST_F(RequestTest, ADeferredReplyThatIsLostIsReported) {
+    fs::resize_file(StartUntilDeferred(), 100);
+    EXPECT_THAT(Result(), ElementsAre("40.1"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to send Topology Table request to <TopOfStack>\n"));
+}
+
+TEST(InterfaceRow, AnIndexLengthIsCheckedAgainstTheRow) {
+    hubscan::IfExtnRow row{};
+    row.ids[0] = 3;
+    row.ids[19] = 9;
+    for (const auto& [length, group] : {std::pair{0, 0}, {1, 3}, {20, 9}, {21, 0}, {65535, 0}}) {
+        row.idCount = static_cast<WORD>(length);
+        EXPECT_EQ(row.BridgeGroup(), group) << length;
+    }
+}
+
+TEST_F(RequestTest, ATableThatOverfillsItsBlockIsWalkedAsFarAsItGoes) {
+    Module("40.1");
+    Row("40.1", "hsBrioSees", 1, 1, "41.1", kOpenBox);
+    network.Extend("127.0.40.1",
+                   R"(
+        table hsBrioEntry
+            for P 1 200
+                row 2 $P 127.0.52.$P 4
+                row 3 $P 127.0.53.$P 4
+            end
+        end)");
+    Switch("41.1", kTalus);
+    Sees("41.1", 1, "50.1");
+    Module("50.1");
+    EXPECT_THAT(Scan(), ElementsAre("40.1", "50.1"));
+    EXPECT_THAT(BoxTexts(), ElementsAre(HasSubstr("127.0.40.1 is too long: only 392 rows")));
+}
+
+TEST_F(RequestTest, TheWalkGoesOnBehindAMessageBoxAndCanBeShutDownThere) {
+    SeedWithSwitch(kTalus);
+    Module("50.1", 15);
+    Modules({"50.2", "55.1"});
+    Sees("41.1", 1, "50.1");
+    Sees("41.1", 2, "50.2");
+    SetMessageBoxHandler([](const MessageBoxRequest&) { return RunFor(1min), IDOK; });
+    EXPECT_THAT(ScanFrom({"40.1", "55.1"}), ElementsAre("40.1", "50.1", "50.2", "55.1"));
+
+    SetMessageBoxHandler(
+        [](const MessageBoxRequest&) { return BroadcastShutdown(), RunFor(1min), IDOK; });
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(RunUntil([] { return RunningTasks().empty(); }, 5min));
+    EXPECT_THAT(client.messages, IsEmpty());
+}
+
+class SweepTest : public SiteTest {
+protected:
+    SweepTest() { LoadDemoSite(); }
+
+    Scenario Walk() {
+        return [this](const SweepRun& run) {
+            if (!Start()) {
+                EXPECT_TRUE(run.metFault());
+                return;
+            }
+            const Names found = Result();
+            if (!run.metFault()) {
+                EXPECT_THAT(found, UnorderedElementsAreArray(kDemoNetworks));
+            } else if (run.name.starts_with("allocation")) {
+                EXPECT_TRUE(found.size() == kDemoNetworks.size() || !boxes.empty());
+            }
+        };
+    }
+};
+
+TEST_F(SweepTest, Allocations) {
+    SweepAllocations(Walk());
+}
+
+class AnswerSweepTest : public SweepTest, public ::testing::WithParamInterface<simnet::Fault> {};
+
+TEST_P(AnswerSweepTest, EndsInAHandBack) {
+    SweepAnswers(Walk(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, AnswerSweepTest,
+                         ::testing::Values(simnet::Fault::Drop, simnet::Fault::Outage,
+                                           simnet::Fault::GenErr, simnet::Fault::MissingBinding,
+                                           simnet::Fault::WrongType),
+                         [](const auto& each) { return std::string(ToString(each.param)); });
+
+}  // namespace
+}  // namespace marquent
