@@ -18,7 +18,8 @@ std::string FindEntry(std::string_view section, const AgentKind& agent) {
 }
 
 bool IsPlan(WORD plan, bool readsStations) {
-    return plan >= 1 && plan <= kSeedPlanCount && GetSeedPlan(plan).ReadsStations() == readsStations;
+    return plan >= 1 && plan <= kSeedPlanCount &&
+           GetSeedPlan(plan).ReadsStations() == readsStations;
 }
 
 std::optional<AgentPlan> FindPlan(std::string_view section, const AgentKind& agent) {

@@ -108,7 +108,8 @@ bool CNodeTopoFrame::Identify(const NETADDRESS& address, std::string_view commun
     const bool identified = m_agent->iGetAgentDBIds() == 0;
     // The wait leaves our posted messages in the queue. A close must not have to sit out the waits
     // for every silent module that is still to come.
-    if (TakeMessage(m_hWnd, WM_CLOSE) || TakeMessage(m_hWnd, RegisterWindowMessage(kShutdownMessage)))
+    if (TakeMessage(m_hWnd, WM_CLOSE) ||
+        TakeMessage(m_hWnd, RegisterWindowMessage(kShutdownMessage)))
         OnClose();
     return identified && IsRunning();
 }

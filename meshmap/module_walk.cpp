@@ -215,11 +215,13 @@ void CNodeTopoFrame::OnRcvHostTable(Reply& reply) {
 }
 
 void CNodeTopoFrame::OnRcvChasComTable(Reply& reply) {
-    TakeTableReply(reply, [&](NMMRECORD& nmm) { AppendRows(reply, nmm.components, DecodeComponentRow); });
+    TakeTableReply(reply,
+                   [&](NMMRECORD& nmm) { AppendRows(reply, nmm.components, DecodeComponentRow); });
 }
 
 void CNodeTopoFrame::OnRcvAttTable(Reply& reply) {
-    TakeTableReply(reply, [&](NMMRECORD& nmm) { AppendRows(reply, nmm.attachments, DecodeAttachmentRow); });
+    TakeTableReply(
+        reply, [&](NMMRECORD& nmm) { AppendRows(reply, nmm.attachments, DecodeAttachmentRow); });
 }
 
 }  // namespace marquent::meshmap

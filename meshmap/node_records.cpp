@@ -17,8 +17,9 @@ public:
         for (const HostRow& host : nmm.hosts)
             KeepIfNewest(host);
         if (nmm.inFamily) {
-            m_routers = GetPrivateProfileString("Skip NetAddress", "ROUTERS", "", vIniPath(kOptionsFile))
-                            .substr(0, kMaxRouterListLength);
+            m_routers =
+                GetPrivateProfileString("Skip NetAddress", "ROUTERS", "", vIniPath(kOptionsFile))
+                    .substr(0, kMaxRouterListLength);
         }
     }
 
@@ -98,7 +99,8 @@ std::vector<TopologyNode> bFormatEnetNodes(const NmmList& list) {
     return nodes;
 }
 
-std::vector<TopologyNode> bFormatTRNodes(const NmmList& list, std::span<const StationRow> stations) {
+std::vector<TopologyNode> bFormatTRNodes(const NmmList& list,
+                                         std::span<const StationRow> stations) {
     // Of two modules that have a station, the later one holds.
     std::map<MacAddress, TopologyNode> seenByModules;
     for (TopologyNode& node : bFormatEnetNodes(list)) {

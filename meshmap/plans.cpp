@@ -13,12 +13,31 @@ constexpr Question Walk(std::string_view objects, std::string_view message) {
     return {objects, RequestKind::RangeWalk, message};
 }
 
-constexpr ModuleEntryLayout kQvEthernet{
-    .size = 19, .ip = 2, .mac = 6, .slot = 0, .port = 1, .chassis = 12, .backplane = 13, .local = 14};
-constexpr ModuleEntryLayout kJwEthernet{
-    .size = 23, .reporter = 0, .ip = 6, .mac = 10, .slot = 4, .port = 5, .chassis = 16, .backplane = 17, .local = 18};
-constexpr ModuleEntryLayout kJwMultiSegment{
-    .size = 19, .ip = 2, .mac = 9, .slot = 0, .port = 1, .chassis = 15, .backplane = 16, .local = 17};
+constexpr ModuleEntryLayout kQvEthernet{.size = 19,
+                                        .ip = 2,
+                                        .mac = 6,
+                                        .slot = 0,
+                                        .port = 1,
+                                        .chassis = 12,
+                                        .backplane = 13,
+                                        .local = 14};
+constexpr ModuleEntryLayout kJwEthernet{.size = 23,
+                                        .reporter = 0,
+                                        .ip = 6,
+                                        .mac = 10,
+                                        .slot = 4,
+                                        .port = 5,
+                                        .chassis = 16,
+                                        .backplane = 17,
+                                        .local = 18};
+constexpr ModuleEntryLayout kJwMultiSegment{.size = 19,
+                                            .ip = 2,
+                                            .mac = 9,
+                                            .slot = 0,
+                                            .port = 1,
+                                            .chassis = 15,
+                                            .backplane = 16,
+                                            .local = 17};
 constexpr ModuleEntryLayout kQvTokenRing{
     .size = 26, .ip = 0, .mac = 4, .slot = 21, .chassis = 13, .backplane = 17};
 constexpr ModuleEntryLayout kJwTokenRing{
@@ -57,25 +76,27 @@ constexpr Question kQvNodes = Walk(
     "qvEnetShowNodesSlotIndex\nqvEnetShowNodesPortIndex\nqvEnetShowNodesMacAddress\n"
     "qvEnetShowNodesStatus",
     kShowNodesReply);
-constexpr Question kQvHosts = Walk(
-    "qvEnetHostAddrType\nqvEnetHostNetAddr\nqvEnetHostMacAddress\nqvEnetHostTimeStamp", kHostTableReply);
+constexpr Question kQvHosts =
+    Walk("qvEnetHostAddrType\nqvEnetHostNetAddr\nqvEnetHostMacAddress\nqvEnetHostTimeStamp",
+         kHostTableReply);
 constexpr Question kQvBox = Get("qvAgentMySlotId", kBoxInfoReply);
 constexpr Question kJwHosts = Walk(
     "jwCmNetAddrMacAddr\njwCmNetAddrType\njwCmNetAddrAddr\njwCmNetAddrLastSeen", kHostTableReply);
-constexpr Question kJwNodes = Walk(
-    "jwCmSNodeIfIndx\njwCmSNodeBrdIndx\njwCmSNodePortIndx\njwCmSNodeMacAddr\njwCmSNodeStatus",
-    kShowNodesReply);
+constexpr Question kJwNodes =
+    Walk("jwCmSNodeIfIndx\njwCmSNodeBrdIndx\njwCmSNodePortIndx\njwCmSNodeMacAddr\njwCmSNodeStatus",
+         kShowNodesReply);
 constexpr Question kJwGroups = Walk("jwChasGrpIndx\njwChasGrpEncodeFactor", kGroupTableReply);
-constexpr Question kJwComponents = Walk(
-    "jwChasComGrpIndx\njwChasComIndx\njwChasComSubIndx\njwChasComType", kComponentTableReply);
-constexpr Question kJwPlacedComponents = Walk(
-    "jwChasComGrpIndx\njwChasComIndx\njwChasComSubIndx\njwChasComRelPos\njwChasComType",
-    kComponentTableReply);
+constexpr Question kJwComponents =
+    Walk("jwChasComGrpIndx\njwChasComIndx\njwChasComSubIndx\njwChasComType", kComponentTableReply);
+constexpr Question kJwPlacedComponents =
+    Walk("jwChasComGrpIndx\njwChasComIndx\njwChasComSubIndx\njwChasComRelPos\njwChasComType",
+         kComponentTableReply);
 constexpr Question kJwPrimaryMac = Get("jwEnTopNmmMacAddr", kPrimaryAddressReply);
 constexpr Question kJwMultiSegmentMac = Get("jwEnMsTopNmmMacAddr", kPrimaryAddressReply);
 constexpr Question kJwBox = Get("jwChasType\njwChasSerNum\njwAgMyComIndx", kBoxInfoReply);
 constexpr Question kJwAttachments = Walk(kAttachments, kAttachmentTableReply);
-constexpr Question kZtNodes = Walk("ztPortToMacSlotNum\nztPortToMacPortNum\nztPortToMacAddr", kShowNodesReply);
+constexpr Question kZtNodes =
+    Walk("ztPortToMacSlotNum\nztPortToMacPortNum\nztPortToMacAddr", kShowNodesReply);
 
 struct WalkStep {
     Question question;

@@ -76,7 +76,8 @@ HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
     const WORD total = iCountResultNodes(nodes);
     if (total == 0)
         return {};
-    const HGLOBAL result = MakeResult(std::span(nodes).first(total), iCountAddressTypes(list, seed));
+    const HGLOBAL result =
+        MakeResult(std::span(nodes).first(total), iCountAddressTypes(list, seed));
     if (!result)
         vTraceLine("MESHMAP: Not enough memory.\n");
     return result;

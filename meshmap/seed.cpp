@@ -150,8 +150,9 @@ void CNodeTopoFrame::OnRcvTRNodeTable(Reply& reply) {
     vTraceLine("(OnRcvTRNodeTable)\n");
     if (!reply.HasTable())
         return vPostResult(false);
-    AppendRows(reply, m_trStations,
-               [this](const MibRow& row) { return DecodeStationRow(row, m_repSlot, m_repIfIndex); });
+    AppendRows(reply, m_trStations, [this](const MibRow& row) {
+        return DecodeStationRow(row, m_repSlot, m_repIfIndex);
+    });
     if (FinishSeedTable(reply)) {
         m_trNodePlan = 0;
         FinishIfDone();
@@ -198,8 +199,9 @@ void CNodeTopoFrame::vProcessRepAttTable() {
         return;
     m_segment.repAttachment = attachment;
     for (NMMRECORD& nmm : m_nmmList->records) {
-        const bool onSegment = nmm.slot == 0 || nmm.port == 0 ||
-                               iLookupAttachment(m_repAttachments, nmm.slot, nmm.port) == attachment;
+        const bool onSegment =
+            nmm.slot == 0 || nmm.port == 0 ||
+            iLookupAttachment(m_repAttachments, nmm.slot, nmm.port) == attachment;
         if (!onSegment || nmm.HasUnwalkedChassis() ||
             nmm.identity.chassisCode == kChassisWithoutAttachment)
             nmm.excluded = true;

@@ -2,7 +2,8 @@
 
 namespace marquent::meshmap {
 
-const CRuntimeClass CTagObject::kClass = CRuntimeClass::Creatable<CTagObject, CObject>("CTagObject");
+const CRuntimeClass CTagObject::kClass =
+    CRuntimeClass::Creatable<CTagObject, CObject>("CTagObject");
 const CRuntimeClass CTagList::kClass = CRuntimeClass::Creatable<CTagList, CObList>("CTagList");
 
 CTagList::~CTagList() {

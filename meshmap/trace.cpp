@@ -46,8 +46,9 @@ std::string ModuleLines(int index, const NMMRECORD& nmm) {
 std::string NodeRowLines(int index, const NMMRECORD& nmm) {
     std::string text = Rule(51) + Format("hShowNodes for %d\n", index);
     for (int number = 0; const NodeRow& row : nmm.nodes) {
-        text += Format("\t[%d] %d %s [%d-%d-%d] %d %d\n", number++, row.removed, Hex(row.mac).c_str(),
-                       row.ifIndex, row.slot, row.port, row.authStatus, static_cast<int>(row.status));
+        text +=
+            Format("\t[%d] %d %s [%d-%d-%d] %d %d\n", number++, row.removed, Hex(row.mac).c_str(),
+                   row.ifIndex, row.slot, row.port, row.authStatus, static_cast<int>(row.status));
     }
     return text;
 }
@@ -55,10 +56,10 @@ std::string NodeRowLines(int index, const NMMRECORD& nmm) {
 std::string RecordLines(int number, const TopologyNode& node) {
     const NodeRecord& record = node.record;
     const ModuleIdentity& identity = record.identity;
-    std::string text = Format("[%d] %d %s - [%s-%d-%d-%d] %d BP %d\n\t", number,
-                              static_cast<int>(record.kind), Hex(record.mac).c_str(),
-                              Hex(record.moduleMac).c_str(), record.moduleInterface, record.slot,
-                              record.port, record.cluster, record.attachmentPoint);
+    std::string text =
+        Format("[%d] %d %s - [%s-%d-%d-%d] %d BP %d\n\t", number, static_cast<int>(record.kind),
+               Hex(record.mac).c_str(), Hex(record.moduleMac).c_str(), record.moduleInterface,
+               record.slot, record.port, record.cluster, record.attachmentPoint);
     text += Format("     Status %d\n", static_cast<int>(record.status));
     for (const NETADDRESS& address : node.addresses)
         text += Format("[%s] ", vNetAddrToText(address).c_str());
@@ -66,7 +67,8 @@ std::string RecordLines(int number, const TopologyNode& node) {
                    record.relativePosition, identity.chassisCode, identity.backplaneCode);
     text += Format("DBIDs: Agent %u Vendor %u Device %u\n", identity.agentId, identity.vendorId,
                    identity.deviceId);
-    for (const ShortOid& oid : {identity.sysObjectId, identity.chassisType, identity.componentType}) {
+    for (const ShortOid& oid :
+         {identity.sysObjectId, identity.chassisType, identity.componentType}) {
         if (!oid.IsEmpty())
             text += Format("[%s.]\n", oid.ToString().c_str());
     }
