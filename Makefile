@@ -36,7 +36,7 @@ install: build
 	@cmake --install build/release --prefix $(PREFIX)
 
 lint:
-	@scripts/install-packages build peers test lint
+	@scripts/install-packages build lint
 	@scripts/lint $(JOBS)
 
 clean:

@@ -28,8 +28,9 @@ bool ServeDevices(simnet::Network& network) {
         return false;
     }
     const std::string port = std::to_string(network.Port());
-    const IniFile::Entry ports[] = {{"SnmpPort", port}, {"IpxPort", port}};
-    if (WritePrivateProfileEntries(kHostSection, ports, kHostProfile))
+    const IniFile::Entry settings[] = {
+        {"SnmpPort", port}, {"IpxPort", port}, {"DefaultRouter", "127.0.1.1"}};
+    if (WritePrivateProfileEntries(kHostSection, settings, kHostProfile))
         return true;
     PrintError("cannot write the demo's settings");
     return false;

@@ -37,6 +37,8 @@ void PrintRow(const std::vector<std::string>& cells) {
 
 void PrintError(std::string_view text) {
     ClearProgressLine();
+    // Where both streams go to one place, an error must not land in the middle of a row.
+    std::fflush(stdout);
     std::fprintf(stderr, "marquent: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 #include "cli/output.h"
 #include "host/tarsik/tarsik.h"
@@ -36,6 +37,7 @@ Session::Session() {
     }
     SetMessageBoxHandler([](const MessageBoxRequest& box) {
         ClearProgressLine();
+        std::fflush(stdout);
         return PrintMessageBox(box);
     });
 }

@@ -27,9 +27,11 @@ Cost Measure(const Contender& contender, const std::string& networkNamespace) {
     const std::string peakFile = directory.Path() / "peak";
     std::vector<std::string> command{"time", "-f", "%M", "-o", peakFile};
     command.insert(command.end(), contender.command.begin(), contender.command.end());
+    std::filesystem::create_directory(directory.Path() / "cert_indexes");
     // Neither MIB files nor settings, which would only slow net-snmp's tools down.
     const std::vector<std::string> environment{"MIBS=", "SNMPCONFPATH=" + directory.Path().string(),
-                                               "MIBDIRS=" + directory.Path().string()};
+                                               "MIBDIRS=" + directory.Path().string(),
+                                               "SNMP_PERSISTENT_DIR=" + directory.Path().string()};
     const ProcessResult result =
         ChildProcess(InNamespace(networkNamespace, command), environment).Finish();
     const auto lines = static_cast<size_t>(std::ranges::count(result.output, '\n'));

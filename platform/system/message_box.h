@@ -12,11 +12,13 @@ inline constexpr WORD MB_OKCANCEL = 0x0001;
 inline constexpr WORD MB_YESNO = 0x0004;
 inline constexpr WORD MB_TYPEMASK = 0x000F;
 inline constexpr WORD MB_ICONSTOP = 0x0010;
+inline constexpr WORD MB_ICONERROR = MB_ICONSTOP;
 inline constexpr WORD MB_ICONQUESTION = 0x0020;
 inline constexpr WORD MB_ICONEXCLAMATION = 0x0030;
 inline constexpr WORD MB_ICONINFORMATION = 0x0040;
 inline constexpr WORD MB_ICONMASK = 0x00F0;
 inline constexpr WORD MB_SYSTEMMODAL = 0x1000;
+inline constexpr WORD MB_TASKMODAL = 0x2000;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

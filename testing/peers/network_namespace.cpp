@@ -36,7 +36,7 @@ void NetworkNamespace::Configure(const std::string& commands) const {
 void NetworkNamespace::AddLanWithNeighbours(size_t count) const {
     constexpr size_t kPerOctet = 250;
     std::string commands =
-        "link add lan type veth peer name lan-far\n"
+        "link add lan address 02:00:00:09:00:01 type veth peer name lan-far\n"
         "address add 10.9.0.1/16 dev lan\n"
         "link set lan-far up\n"
         "link set lan up\n";

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/tarsik/net_address.h"
+
+namespace marquent::routescan {
+
+// What a run is to discover.
+struct DiscoveryInput {
+    bool topology = false;
+    NETADDRESS defaultRouter;
+    std::vector<NETADDRESS> routers;
+    std::vector<NETADDRESS> arpRouters;  // interfaces whose whole ARP table is read
+    std::vector<NETADDRESS> subnets;
+    std::vector<std::string> macPrefixes;
+
+    // With no prefixes, every address passes.
+    bool PassesMacFilter(const MacAddress& mac) const;
+};
+
+// A bad address is left out, after a box that names it. False, after a box, if there is no file.
+bool ReadInput(const std::string& path, HWND boxOwner, DiscoveryInput& input);
+
+}  // namespace marquent::routescan

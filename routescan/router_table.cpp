@@ -1,0 +1,139 @@
+#include "routescan/router_table.h"
+
+#include <algorithm>
+
+#include "routescan/notices.h"
+#include "routescan/own_requests.h"
+#include "routescan/router_log.h"
+
+namespace marquent::routescan {
+
+RouterTable::RouterTable(const Settings& settings, const DiscoveryInput& input,
+                         const Access& access)
+    : m_input(input), m_access(access), m_slots(m_routers, settings, access.timeOut) {}
+
+void RouterTable::AddListedRouter(const NETADDRESS& address) {
+    if (!bIsNullNetAddr(address) && !IsKnownRouter(m_routers, address))
+        m_routers.push_back(
+            {{.address = address}, m_access.CommunityOf(address, m_access.community)});
+}
+
+void RouterTable::AddWalkedRouter(ROUTERENTRY router) {
+    if (router.interfaces.empty() || IsKnownRouter(m_routers, router.record.address))
+        return;
+    router.SetState(RTR_ST_TODO);
+    PrepareInterfaces(router);
+    m_routers.push_back(std::move(router));
+}
+
+void RouterTable::PrepareInterfaces(ROUTERENTRY& router) const {
+    for (ROUTERENTRY& interface : router.interfaces) {
+        interface.Retry(RTR_STEP_NETTOMEDIA);
+        interface.community = m_access.CommunityOf(interface.record.address, router.community);
+    }
+}
+
+// Says whether the input asks for this interface's table, and notes for which subnet.
+bool RouterTable::Qualify(const ROUTERENTRY& router, ROUTERENTRY& interface) const {
+    const DEVRECORD& record = interface.record;
+    if (!router.CanLeadTo(record.address))
+        return false;
+    if (std::ranges::count(m_input.arpRouters, record.address) > 0)
+        return true;
+    const auto subnet = std::ranges::find_if(m_input.subnets, [&](const NETADDRESS& each) {
+        return bAddrOnSubnet(each, record.secondAddress, record.address);
+    });
+    if (subnet != m_input.subnets.end())
+        interface.subnet = *subnet;
+    return subnet != m_input.subnets.end();
+}
+
+std::optional<EntryPlace> RouterTable::PickTarget() {
+    for (size_t r = 0; r < m_routers.size(); ++r) {
+        ROUTERENTRY& router = m_routers[r];
+        if (router.state != RTR_ST_TODO)
+            continue;
+        if (router.interfaces.empty())
+            return EntryPlace{r};
+        for (size_t i = 0; i < router.interfaces.size(); ++i) {
+            ROUTERENTRY& interface = router.interfaces[i];
+            if (interface.state != RTR_ST_TODO)
+                continue;
+            if (Qualify(router, interface))
+                return EntryPlace{r, i};
+            interface.SetState(RTR_ST_DONE);
+        }
+        router.SetState(RTR_ST_DONE);
+    }
+    return std::nullopt;
+}
+
+void RouterTable::SendCycle(HWND requester) {
+    m_slots.SendCycle(
+        [this] { return PickTarget(); },
+        [&](ROUTERENTRY& entry) { return SendOwnRequest(entry, requester, m_access.timeOut); });
+}
+
+RecordList RouterTable::TakeReply(MibReply& reply) {
+    const std::optional<EntryPlace> place = m_slots.Take({reply.Header().tag});
+    if (!place)
+        return {};
+    ROUTERENTRY& entry = place->In(m_routers);
+    Log(IDS_LOG_RESPONSE, vNetAddrToText(entry.record.address), static_cast<int>(reply.Status()));
+
+    RecordList devices;
+    if (!PutOffIfTurnedAway(entry, reply)) {
+        if (place->interface)
+            devices = TakeArpTable(entry, reply);
+        else
+            TakeAddressTable(entry, reply);
+    }
+    if (entry.state == RTR_ST_TODO)
+        m_routers[place->router].state = RTR_ST_TODO;
+    return devices;
+}
+
+void RouterTable::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
+    for (const DEVRECORD& interface : DecodeAddressTable(reply))
+        router.interfaces.push_back({interface});
+    if (router.interfaces.empty())
+        return FailEntry(router);
+    ShowResponse(router.step, router.record.address, router.interfaces.size());
+    DumpInterfaces(router);
+    PrepareInterfaces(router);
+    router.SetState(IsDuplicate(m_routers, router) ? RTR_ST_DUPLICATE : RTR_ST_TODO);
+}
+
+RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
+    const bool isIpTable = interface.step == RTR_STEP_NETTOMEDIA;
+    if (!reply.Succeeded() && !IsEmptyContinuation(reply)) {
+        // A router without an IP ARP table may still have the older translation table.
+        if (isIpTable && reply.Status() == XltrStatus::NoSuchName) {
+            interface.Retry(RTR_STEP_ATTABLE);
+            return {};
+        }
+        if (!isIpTable)
+            Log(IDS_LOG_XLTR_ERROR);
+        FailEntry(interface);
+        return {};
+    }
+
+    RecordList devices;
+    for (DEVRECORD device : DecodeArpTable(reply)) {
+        if (!m_input.PassesMacFilter(device.mac))
+            continue;
+        if (isIpTable)
+            device.secondAddress = interface.subnet;
+        if (m_addressTree.insert(device.address).second)
+            devices.push_back({device});
+        else
+            Log(IDS_LOG_DUPLICATE, vNetAddrToText(device.address));
+    }
+    ShowResponse(interface.step, interface.record.address, devices.size());
+    if (!devices.empty())
+        DumpDevices(interface, devices);
+    ContinueOrFinish(interface, reply);
+    return devices;
+}
+
+}  // namespace marquent::routescan

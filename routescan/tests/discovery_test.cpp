@@ -1,0 +1,316 @@
+// routescan through its client's interface, on the demo's routers and others.
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "host/tarsik/tarsik.h"
+#include "routescan/tests/discovery_client.h"
+#include "testing/network_test.h"
+
+namespace marquent::routescan {
+namespace {
+
+using namespace std::chrono_literals;
+using simnet::Fault;
+using snmp::Value;
+using ::testing::Contains;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+constexpr std::string_view kWholeSite = "Topology=1\nSubnets=127.0.6.0\nArpRouters=127.0.7.1";
+
+class DiscoveryTest : public NetworkTest {
+protected:
+    DiscoveryTest() {
+        network.LoadPath(DataDirectory() / "demo" / "routers.net");
+        SetHostSetting("DefaultRouter", "127.0.1.1");
+    }
+
+    ExecResult Start(std::string_view input, const std::string& switches = "") {
+        if (!input.empty())
+            WriteFile("IN.INI", "[RtrDiscovery]\n" + std::string(input));
+        client.routers = client.subnets = client.devices = {};
+        client.ends = 0;
+        return WinExec("routescan", Format("-fin.ini -c%d ", client.Window()) + switches, SW_HIDE);
+    }
+
+    void Finish(const ExecResult& run) {
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(RunUntil([&] { return !IsTaskRunning(run.task); }, 48h));
+    }
+
+    void Discover(std::string_view input, const std::string& switches = "") {
+        Finish(Start(input, switches));
+        EXPECT_EQ(client.ends, 1);
+    }
+
+    void SetPace(std::string_view key, std::string_view value) {
+        SetSetting("DISCOVER.INI", "XltrInterface", key, value);
+    }
+
+    // The router 127.0.100.N, with that many devices behind it.
+    simnet::Device& AddRouter(int n, size_t devices) {
+        network.Load(
+            Format("device 127.0.100.%d\n use router r\n use router-port 1 6 100 %d\n"
+                   "use router-arp 1 100 1 0\n end",
+                   n, n));
+        simnet::Device& router = network.DeviceAt(Format("127.0.100.%d", n));
+        for (size_t i = 0; i < devices; ++i) {
+            const auto address = Ipv4Address::FromNumber(0x7F010000 + (n << 12) + i + 1);
+            router.AddRow("ipNetToMediaEntry",
+                          {Value::Integer(1), Value::Text("abcdef"),
+                           Value::IpAddress(address.bytes), Value::Integer(3)});
+        }
+        return router;
+    }
+
+    static size_t Distinct(const std::vector<std::string>& lines) {
+        return std::set(lines.begin(), lines.end()).size();
+    }
+
+    DiscoveryClient client;
+};
+
+TEST_F(DiscoveryTest, TheWalkFindsEachRouterOnceAndThenReadsTheChosenTables) {
+    Discover(kWholeSite, "-k-7");
+    EXPECT_THAT(client.routers,
+                ElementsAre("127.0.1.1 core: 127.0.1.1/2 127.0.2.1/4 127.0.3.1/4 127.0.8.1/1",
+                            "127.0.2.2 east: 127.0.2.2/4 127.0.4.1/2",
+                            "127.0.3.2 west: 127.0.3.2/4 127.0.5.1/2",
+                            "127.0.8.2 :", "127.0.5.2 lab: 127.0.4.2/2 127.0.5.2/2 127.0.6.1/2",
+                            "127.0.6.2 far: 127.0.6.2/2 127.0.7.1/3"));
+    EXPECT_THAT(client.subnets,
+                ElementsAre("127.0.1.0 255.255.255.0/2: 127.0.1.1",
+                            "127.0.2.0 255.255.255.0/4: 127.0.2.1 127.0.2.2",
+                            "127.0.3.0 255.255.255.0/4: 127.0.3.1 127.0.3.2",
+                            "127.0.4.0 255.255.255.0/2: 127.0.4.1 127.0.4.2",
+                            "127.0.5.0 255.255.255.0/2: 127.0.5.1 127.0.5.2",
+                            "127.0.6.0 255.255.255.0/2: 127.0.6.1 127.0.6.2",
+                            "127.0.7.0 255.255.255.0/3: 127.0.7.1",
+                            "127.0.8.0 255.255.255.0/1: 127.0.8.1", "127.0.9.0 255.255.255.0/0:"));
+    EXPECT_THAT(client.devices,
+                ElementsAre("127.0.6.20 02:00:00:aa:06:14 127.0.6.0",
+                            "127.0.6.21 02:00:00:aa:06:15 127.0.6.0",
+                            "127.0.6.22 02:00:00:aa:06:16 127.0.6.0",
+                            "127.0.7.30 02:00:00:aa:07:1e", "127.0.7.31 02:00:00:aa:07:1f"));
+    EXPECT_EQ(client.key, -7);
+}
+
+TEST_F(DiscoveryTest, TheInputAndTheSettingsChooseWhatIsReported) {
+    const struct {
+        const char* input;
+        const char* settings;
+        size_t routers;
+        size_t devices;
+    } cases[] = {
+        {"Topology=1", "HopCount=1", 4, 0},
+        {"Topology=1", "HopCount=0", 6, 0},
+        {"Subnets=127.0.6.0", "", 0, 3},
+        {"Subnets=127.0.6.0", "PassDataOnForced=1", 6, 3},
+        {"Subnets=127.0.6.0,127.0.1.0\nRouters=127.0.2.2", "PassDataOnForced=1", 0, 4},
+        {"Subnets=127.0.6.0\nRouters=127.0.2.2", "RunRouterDiscoveryAlways=5", 0, 3},
+        {"ArpRouters=127.0.6.1,127.0.6.1\nRouters=127.0.4.2,127.0.5.2", "", 0, 3},
+        {"ArpRouters=127.0.6.1,127.0.1.1\nRtrDiscPref=020000aa0615, 020000AA01", "", 0, 5},
+        {"ArpRouters=127.0.6.1\nRtrDiscPref=020000AA06150", "", 0, 0},
+        {"ArpRouters=127.0.6.1", "[Input]\nSharedFileName=SHARED.INI", 0, 1},
+    };
+    WriteFile("SHARED.INI", "[RtrDiscovery]\nRtrDiscPref=020000AA0616");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Format("%s | %s", c.input, c.settings));
+        WriteFile("DISCOVER.INI", Format("[XltrInterface]\n%s", c.settings));
+        Discover(c.input);
+        EXPECT_THAT(client.routers, SizeIs(c.routers));
+        EXPECT_THAT(client.devices, SizeIs(c.devices));
+    }
+}
+
+TEST_F(DiscoveryTest, EachDeviceComesOnceHoweverTheTableFallsIntoBlocks) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    for (int n = 0; const size_t devices : {253, 254, 255, 508, 1300}) {
+        AddRouter(++n, devices);
+        Discover(Format("ArpRouters=127.0.100.%d", n));
+        EXPECT_EQ(client.devices.size(), devices);
+        EXPECT_EQ(Distinct(client.devices), devices);
+        EXPECT_THAT(FileText("run.log"), Not(::testing::ContainsRegex("Duplicate|Req:4")));
+    }
+}
+
+TEST_F(DiscoveryTest, ARoutingTableOfSeveralBlocksIsReadToItsEndAndTheListsStopGrowing) {
+    simnet::Device& core = network.DeviceAt("127.0.1.1");
+    for (DWORD i = 0; i < 2500; ++i) {
+        const snmp::IpBytes via =
+            i == 2499 ? snmp::IpBytes{127, 0, 100, 1} : snmp::IpBytes{127, 0, 2, 2};
+        core.AddRow("ipRouteEntry",
+                    {Value::IpAddress(Ipv4Address::FromNumber(0x7F100000 + (i << 8)).bytes),
+                     Value::Integer(2), Value::IpAddress(via), Value::Integer(4),
+                     Value::IpAddress({255, 255, 255, 0})});
+    }
+    AddRouter(1, 0);
+    Discover("Topology=1", "-t60");
+    EXPECT_THAT(client.routers, Contains("127.0.100.1 r: 127.0.100.1/2"));
+    EXPECT_THAT(client.subnets, SizeIs(405));
+}
+
+TEST_F(DiscoveryTest, TwoAddressesOfOneInterfaceAreBothRead) {
+    AddRouter(1, 2);
+    network.AddAddress(network.DeviceAt("127.0.100.1"), "127.0.101.1");
+    network.Extend("127.0.100.1", "use router-port 1 6 101 1");
+    Discover("Routers=127.0.100.1\nSubnets=127.0.100.0,127.0.101.0");
+    EXPECT_THAT(client.devices, SizeIs(2));
+    EXPECT_THAT(network.RequestsTo("127.0.101.1"), SizeIs(3));
+}
+
+TEST_F(DiscoveryTest, RefusedRecordsAreKeptWholeHoweverFullTheQueueIs) {
+    SetPace("MaxOutstandingPDUs", "1");
+    Discover(kWholeSite);
+    const auto expected = std::tuple(client.routers, client.subnets, client.devices);
+
+    const Instant hungryFrom = Now() + 60s;
+    client.appetite = [&](WORD) -> WORD { return Now() >= hungryFrom; };
+    Discover(kWholeSite);
+    EXPECT_THAT(client.routers, ::testing::UnorderedElementsAreArray(std::get<0>(expected)));
+    EXPECT_THAT(client.subnets, ::testing::UnorderedElementsAreArray(std::get<1>(expected)));
+    EXPECT_THAT(client.devices, ::testing::UnorderedElementsAreArray(std::get<2>(expected)));
+}
+
+TEST_F(DiscoveryTest, RequestsArePacedAndThoseTurnedAwayAreSentLater) {
+    std::string input = "ArpRouters=";
+    for (int n = 1; n <= 130; ++n) {
+        AddRouter(n, 1).SetDelay(700ms);
+        input += Format("127.0.100.%d,", n);
+    }
+    SetHostSetting("DefaultRouter", "");
+    const struct {
+        const char* settings;
+        Duration time;
+        size_t sentByThen;
+    } cases[] = {{"TimerCycle=61000\nPDUsPerCycle=0", 1100ms, 20},
+                 {"TimerCycle=100\nPDUsPerCycle=100\nMaxOutstandingPDUs=20", 700ms, 20},
+                 {"PDUsPerCycle=255\nMaxOutstandingPDUs=255", 600ms, 100}};
+    for (const auto& c : cases) {
+        WriteFile("DISCOVER.INI", Format("[XltrInterface]\n%s", c.settings));
+        network.ClearRequests();
+        const ExecResult run = Start(input);
+        RunFor(c.time);
+        EXPECT_EQ(network.Requests().size(), c.sentByThen) << c.settings;
+        Finish(run);
+        EXPECT_EQ(Distinct(client.devices), 130U) << c.settings;
+    }
+}
+
+TEST_F(DiscoveryTest, ATableThatTakesTooLongIsGivenUpButALongTimeOutDoesNotWrap) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    simnet::Device& router = AddRouter(1, 30);
+    router.SetDelay(700ms);
+    AddRouter(2, 60).SetDelay(200ms);
+    Discover("ArpRouters=127.0.100.1,127.0.100.2", "-t1");
+    EXPECT_THAT(client.devices, SizeIs(60));
+    EXPECT_THAT(FileText("run.log"), HasSubstr("Soft TimeOut For For:127.0.100.1\n"));
+
+    // In 16 bits, 4391 seconds would be 88 milliseconds, and 15 times as many 329 seconds.
+    router.SetDelay(20s);
+    Discover("ArpRouters=127.0.100.1", "-t4391");
+    EXPECT_THAT(client.devices, SizeIs(30));
+}
+
+TEST_F(DiscoveryTest, CommunitiesComeFromTheStoreThenTheRouterThenTheSwitchAndAreNeverLogged) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    SetHostSetting("DefaultRouterCommunity", "secret-core");
+    WriteFile("DEVICES.INI",
+              "[127.0.5.2]\nReadCommunity=secret-lab\n[127.0.7.1]\nReadCommunity=secret-ring");
+    Discover(kWholeSite, "-rsecret-given");
+    for (const auto& [address, community] :
+         {std::pair("127.0.1.1", "secret-core"), std::pair("127.0.2.2", "secret-given"),
+          std::pair("127.0.6.1", "secret-lab"), std::pair("127.0.7.1", "secret-ring")}) {
+        std::set<std::string> used;
+        for (const simnet::Request& request : network.RequestsTo(address))
+            used.insert(request.message.community);
+        EXPECT_THAT(used, ElementsAre(community));
+    }
+    EXPECT_THAT(FileText("DEVICES.INI"), HasSubstr("secret-core"));
+    EXPECT_THAT(FileText("DEVICES.INI"), Not(HasSubstr("secret-given")));
+
+    const std::string log = FileText("run.log");
+    EXPECT_THAT(log, Not(HasSubstr("secret")));
+    for (const char* line :
+         {"12:00:00\tXltr Send For:127.0.1.1. Req:5, Ret:1. CommStr:\n",
+          "\t\t  2. Interface:127.0.7.1, IfNumber:2. PhysAddr:020000000701, "
+          "SubnetMask:255.255.255.0, Media:3\n",
+          "\nRouter:127.0.6.1, TotalDevices:3, (For Subnet:127.0.6.0) Table:12:"})
+        EXPECT_THAT(log, HasSubstr(line));
+
+    network.ClearRequests();
+    Discover("ArpRouters=127.0.2.2", "-r" + std::string(27, 'c'));
+    EXPECT_EQ(network.RequestsTo("127.0.2.2").at(0).message.community, "tavorn");
+}
+
+TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
+    const struct {
+        const char* input;
+        std::string commandLine;
+        bool starts;
+        const char* box;
+    } cases[] = {
+        {"Topology=1", "-t2", false, "Input File Not Specified."},
+        {"Topology=1", "-t2 -g0", false, nullptr},
+        {"Topology=1", "-fnosuch.ini", false, "nosuch.ini"},
+        {"Topology=1", "-f" + std::string(253, 'x'), false, "Exceeded Internal Buffer Size"},
+        {"Routers=127.0.1.1", "-fin.ini", false, "No Entries Specified"},
+        {"Subnets=127.0.1.0", "-fin.ini", false, "No Routers Specified"},
+        {"ArpRouters=127.0.1.300,127.0.1.1", "-fin.ini -c9", true, "127.0.1.300"},
+    };
+    SetHostSetting("DefaultRouter", "");
+    for (const auto& c : cases) {
+        boxes.clear();
+        WriteFile("IN.INI", Format("[RtrDiscovery]\n%s", c.input));
+        EXPECT_EQ(static_cast<bool>(WinExec("routescan", c.commandLine, SW_HIDE)), c.starts);
+        EXPECT_TRUE(RunUntil([] { return RunningTasks().empty(); }, 1min));
+        ASSERT_THAT(boxes, SizeIs(c.box ? 1 : 0)) << c.commandLine;
+        if (c.box) {
+            EXPECT_THAT(boxes[0].text, HasSubstr(c.box));
+        }
+    }
+    EXPECT_THAT(network.RequestsTo("127.0.1.1"), Not(IsEmpty()));
+
+    Finish(Start("Topology=1"));
+    EXPECT_THAT(client.subnets, ElementsAre("127.0.0.0 255.255.255.0/0:"));
+}
+
+TEST_F(DiscoveryTest, TheClientMayDeliverMessagesOrCloseTheProgramDuringItsCallback) {
+    client.appetite = [](WORD) -> WORD { return RunFor(3s), 2; };
+    Discover(kWholeSite);
+    EXPECT_EQ(client.routers.size() + client.subnets.size() + client.devices.size(), 20U);
+
+    for (int closeAt = 1, calls = 0; calls >= closeAt - 1; ++closeAt) {
+        calls = 0;
+        client.appetite = [&](WORD count) {
+            if (++calls == closeAt)
+                SendMessage(HWND_BROADCAST, RegisterWindowMessage(kShutdownMessage));
+            return count;
+        };
+        Finish(Start(""));
+        ASSERT_EQ(LeftBlocks(), "") << closeAt;
+    }
+}
+
+TEST_F(DiscoveryTest, EveryRunEndsCleanlyWhateverFails) {
+    SetPace("HopCount", "2");
+    SetHostSetting("DefaultRouter", "127.0.6.2");
+    network.DeviceAt("127.0.6.1").Remove("ipRouteEntry");
+    WriteFile("IN.INI", "[RtrDiscovery]\n" + std::string(kWholeSite));
+    SweepFailures([&](const SweepRun& run) {
+        Discover("");
+        EXPECT_EQ(Distinct(client.devices), client.devices.size());
+        EXPECT_THAT(client.devices, Each(HasSubstr(" 02:00:00:aa:07:1")));
+        if (!run.metFault()) {
+            EXPECT_THAT(client.devices, SizeIs(2));
+        }
+    });
+}
+
+}  // namespace
+}  // namespace marquent::routescan

@@ -1,0 +1,200 @@
+// Each port has two ordered lists of filters. The switch keeps them in two tables, by name; the
+// record has them one after the other, by sequence number.
+#include <bit>
+
+#include "platform/system/text.h"
+#include "swmgmt/code_map.h"
+#include "swmgmt/filters.h"
+#include "swmgmt/interfaces.h"
+#include "swmgmt/merge.h"
+#include "swmgmt/mib.h"
+
+namespace marquent::swmgmt {
+namespace {
+
+// By slot, port and position.
+constexpr Table kLists[] = {{"1.3.6.1.4.1.930.2.1.2.11.2.1."}, {"1.3.6.1.4.1.930.2.1.2.11.5.1."}};
+enum ListColumn { kSlot = 1, kPort = 2, kPosition = 3, kStatus = 4, kName = 5 };
+constexpr uint16_t kNameSize = sizeof(FilterHeader::name);
+
+constexpr Column kFilterMode = kInterfaceMap[4];
+constexpr Column kFilterReset = kInterfaceMap[5];
+constexpr int32_t kModeOff = 2;
+constexpr int32_t kReset = 2;
+constexpr CodeMap<3> kModes{{{1, 2}, {3, 1}, {4, 3}}, {kModeOff, 0}};
+
+struct Assignment {
+    uint32_t position;
+    std::optional<uint8_t> sequence;  // none for a filter that is not known
+};
+using PortLists = std::array<std::vector<Assignment>, std::size(kLists)>;
+// By the record's slot/port byte.
+using Assignments = std::map<uint8_t, PortLists>;
+
+uint8_t KeyOf(const FilterPort& port) {
+    return std::bit_cast<uint8_t>(port.header.slotPort);
+}
+
+const std::list<Filter>& KnownFilters(const Operation& op) {
+    return op.Cached(&SessionCache::filters).rows;
+}
+
+std::optional<uint8_t> SequenceOf(const Operation& op, std::string_view name) {
+    for (const Filter& filter : KnownFilters(op)) {
+        if (name == TextOf(filter.header.name))
+            return filter.header.sequence;
+    }
+    return std::nullopt;
+}
+
+const FilterHeader& FilterOf(const Operation& op, uint8_t sequence) {
+    for (const Filter& filter : KnownFilters(op)) {
+        if (filter.header.sequence == sequence)
+            return filter.header;
+    }
+    throw Failure{swresult::kBadArgument};
+}
+
+Assignments ReadAssignments(Operation& op) {
+    const Numbering numbers = op.Numbers();
+    Assignments assignments;
+    for (size_t i = 0; i < std::size(kLists); ++i) {
+        const Table& list = kLists[i];
+        const Column name = list[kName].Octets(kNameSize);
+        for (const Reply& row : op.Top().Walk({list[kPosition], list[kSlot], list[kPort], name})) {
+            const auto slotPort = ToNibbles(numbers.In(row[list[kSlot]], row[list[kPort]]));
+            assignments[std::bit_cast<uint8_t>(slotPort)][i].push_back(
+                {static_cast<uint32_t>(row[list[kPosition]]), SequenceOf(op, row.Text(name))});
+        }
+    }
+    return assignments;
+}
+
+FilterPort ReadPort(Operation& op, SlotPortNibbles slotPort, const PortLists& lists) {
+    FilterPort port{{slotPort, {.mark = 1}}};
+    if (const uint16_t ifIndex = FindIfIndex(op, FromNibbles(slotPort)))
+        port.header.portFlags.mode =
+            kModes.ToRecord(op.At(ifIndex).Get({kFilterMode})[kFilterMode]);
+
+    const auto take = [&port](const std::vector<Assignment>& list, uint8_t& count) {
+        for (const Assignment& assignment : list) {
+            if (!assignment.sequence)
+                continue;
+            Require(count++ < UINT8_MAX, swresult::kOverflow);
+            port.items.push_back(*assignment.sequence);
+        }
+    };
+    take(lists[0], port.header.countFirst);
+    take(lists[1], port.header.countSecond);
+    return port;
+}
+
+Assignments ReadPorts(Operation& op, _FILTERPORTCONFIG_2& record) {
+    record = {};
+    KnownFilters(op);
+    Assignments assignments;
+    op.Refresh(&SessionCache::filterPorts, [&] {
+        assignments = ReadAssignments(op);
+        Packer packer(record.ports);
+        for (const auto& [slotPort, lists] : assignments) {
+            packer.Add(ReadPort(op, std::bit_cast<SlotPortNibbles>(slotPort), lists));
+            ++record.count;
+        }
+        return Unpack<FilterPort>(record.ports, record.count);
+    });
+    return assignments;
+}
+
+// Deletes the rows that the switch has, which include those of filters that are not known.
+void ClearPort(Operation& op, const FilterPort& port, const PortLists& lists) {
+    const PortPlace place = FromNibbles(port.header.slotPort);
+    if (const uint16_t ifIndex = FindIfIndex(op, place))
+        op.At(ifIndex).Put(kFilterMode, kModeOff).Put(kFilterReset, kReset).Set();
+    const PortPlace agent = op.Numbers().Out(place);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        for (auto row = lists[i].rbegin(); row != lists[i].rend(); ++row)
+            op.At(agent.slot, agent.port, row->position).Put(kLists[i][kStatus], kDeleteRow).Set();
+    }
+}
+
+void WriteList(Operation& op, const Table& list, PortPlace agent,
+               std::span<const uint8_t> filters) {
+    int32_t position = 0;
+    for (uint8_t sequence : filters) {
+        ++position;
+        op.At(agent.slot, agent.port, position)
+            .Put(list[kSlot], agent.slot)
+            .Put(list[kPort], agent.port)
+            .Put(list[kPosition], position)
+            .Put(list[kStatus], kCreateRow)
+            .Put(list[kName], BytesOf(FilterOf(op, sequence).name))
+            .Set();
+    }
+}
+
+void WritePort(Operation& op, const FilterPort& port) {
+    const PortPlace place = FromNibbles(port.header.slotPort);
+    const PortPlace agent = op.Numbers().Out(place);
+    const std::span<const uint8_t> filterList = port.items;
+    WriteList(op, kLists[0], agent, filterList.first(port.header.countFirst));
+    WriteList(op, kLists[1], agent, filterList.last(port.header.countSecond));
+
+    const int32_t mode = kModes.ToAgent(port.header.portFlags.mode);
+    if (const uint16_t ifIndex = FindIfIndex(op, place))
+        op.At(ifIndex).Put(kFilterMode, mode).PutIf(mode != kModeOff, kFilterReset, kReset).Set();
+}
+
+bool UsesChangedFilter(const FilterPort& port) {
+    return std::ranges::any_of(port.items, [](uint8_t n) { return ChangedFilters().test(n); });
+}
+
+void SetPorts(Operation& op, _FILTERPORTCONFIG_2& record) {
+    const auto wanted = Unpack<FilterPort>(record.ports, record.count);
+    if (op.Cached(&SessionCache::filterPorts).Holds(wanted) && ChangedFilters().none())
+        return;
+    for (const FilterPort& port : wanted) {
+        for (uint8_t sequence : port.items)
+            FilterOf(op, sequence);
+    }
+
+    _FILTERPORTCONFIG_2 fresh;
+    const Assignments assignments = ReadPorts(op, fresh);
+    const auto clear = [&](const FilterPort& port) {
+        ClearPort(op, port, assignments.at(KeyOf(port)));
+    };
+    const TableWriter<FilterPort> writer{
+        .key = KeyOf,
+        .remove =
+            [&](FilterPort& port) {
+                if (!port.items.empty() || wanted.empty() || KeyOf(wanted.back()) < KeyOf(port))
+                    clear(port);
+            },
+        .write =
+            [&](const FilterPort& port, FilterPort* old) {
+                if (old)
+                    clear(*old);
+                if (old || !port.items.empty())
+                    WritePort(op, port);
+            },
+        .keep =
+            [&](const FilterPort& port) {
+                if (UsesChangedFilter(port))
+                    WritePort(op, port);
+            },
+    };
+    auto& cached = op.Cached(&SessionCache::filterPorts);
+    cached.inDoubt = true;
+    MergeRows(op, cached, wanted, writer);
+    if (!wanted.empty() || fresh.count != 0)
+        op.MarkChanged();
+}
+
+}  // namespace
+}  // namespace marquent::swmgmt
+
+namespace marquent {
+
+SWMGMT_OPERATION(GETFILTERPORTS, _FILTERPORTCONFIG_2, ReadPorts)
+SWMGMT_OPERATION(SETFILTERPORTS, _FILTERPORTCONFIG_2, SetPorts)
+
+}  // namespace marquent

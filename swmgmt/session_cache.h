@@ -1,0 +1,88 @@
+// What the library last saw on a switch. The SETs compare with it to find what has changed.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "swmgmt/numbering.h"
+#include "swmgmt/records.h"
+
+namespace marquent::swmgmt {
+
+// The rows of one of the switch's tables. A SET updates them as the switch accepts each one.
+template <typename Row>
+struct CachedTable {
+    std::list<Row> rows;
+    // A rewrite broke off, so the switch holds neither these rows nor the caller's.
+    bool inDoubt = false;
+
+    template <typename Rows>
+    bool Holds(const Rows& other) const {
+        return !inDoubt && SameRows(rows, other);
+    }
+
+    template <typename Rows>
+    void Assign(const Rows& other) {
+        rows.assign(other.begin(), other.end());
+        inDoubt = false;
+    }
+};
+
+// A board can have more ports than a slot/port byte has room for. The later ones then have the
+// bytes of the next slot's first ports, so the byte alone does not say where a port is.
+template <typename Port>
+struct Placed {
+    Port port;
+    PortPlace place;
+};
+
+// Each part is empty until its GET has succeeded.
+struct SessionCache {
+    template <typename Row>
+    using Table = std::optional<CachedTable<Row>>;
+
+    uint16_t changedFlag = 0;
+    uint16_t majorChangeFlag = 0;
+    // A major change whose SET has not succeeded yet. The call that sends the rest reports it.
+    bool majorChangeOwed = false;
+
+    std::optional<HARDWAREINFO> hardware;
+    std::optional<SYSTEMCONFIG> system;
+    std::optional<_MULTIIP> secondAddress;
+    Table<TrapReceiver> trapReceivers;
+    Table<Placed<PortConfig>> ports;
+    Table<Placed<PortState>> portStates;
+    Table<Station> stations;
+    Table<BridgeGroup> bridgeGroups;
+    Table<Vlan> vlans;
+    Table<Filter> filters;
+    Table<FilterPort> filterPorts;
+    Table<NetBiosPort> netBiosPorts;
+    Table<CellCircuit> cellCircuits;
+    Table<PacketCircuit> packetCircuits;
+    Table<AtmElan> atmElans;
+    std::optional<ATM_SIG_PORT_CFG_> signallingPorts;
+    std::optional<ATMGLOBALCONFIG_> signalling;
+    Table<CallRoute> callRoutes;
+    Table<LecsElan> lecsElans;
+    Table<LecsServer> lecsServers;
+    Table<LecsSettings> lecsSettings;
+    Table<LecClient> lecClients;
+    Table<LesBus> lesBuses;
+    std::optional<LECS_ATMF_POLICY_CFG_> policy;
+    std::optional<LECS_ATMF_ASSIGNBY_ATM_CFG_> policyByAtm;
+    std::optional<LECS_ATMF_ASSIGNBY_MAC_CFG_> policyByMac;
+    std::optional<LECS_ATMF_ASSIGNBY_RD_CFG_> policyByRouteDescriptor;
+    std::optional<LECS_ATMF_TLV_CFG_> tlv;
+};
+
+// Visits every session with the host name of `session`, itself included.
+void ForEachSessionOfHost(CSNMPCOMM& session, const std::function<void(CSNMPCOMM&)>& visit);
+
+// The cache of the session's host, which the session joins if it is new. Null when there is none.
+SessionCache* FindCache(CSNMPCOMM& session);
+
+// The same, made when there is none. It lasts until the library is unloaded.
+SessionCache& FindOrCreateCache(CSNMPCOMM& session);
+
+}  // namespace marquent::swmgmt

@@ -1,0 +1,293 @@
+// What the tables of cases cannot show: limits, faulty agents, and SETs that depend on each other.
+#include "swmgmt/tests/operation_case.h"
+
+namespace marquent {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Tables : public SwitchTest {
+protected:
+    Tables() { Identify(); }
+};
+
+TEST_F(Tables, OneThatOutgrowsItsRecordFillsItAndCannotBeWrittenBack) {
+    struct Case {
+        AnyOperation get, set;
+        std::string table, row;
+        size_t countAt;
+        int room;
+    };
+    const Case cases[] = {
+        {GETMULTITRAP, SETMULTITRAP, "swTrap", "$N 2", 0, 101},
+        {GETSTATIONINFO, SETSTATIONINFO, "swStation", "$N 3 * 1 1", 0, 64},
+        {GETBRIDGEINFO, SETBRIDGEINFO, "swGroup", "$N 1 1", 0, 32},
+        {GETFILTERS, SETFILTERS, "swRule", "\"zzzzzzzz\" $N", 0, 3},
+        {GETATMCELLCKTINFO, SETATMCELLCKTINFO, "swCell", "$N 1 1 1 10", 2, 62},
+        {GETATMELANINFO, SETATMELANINFO, "swElan", "$N", 0, 16},
+        {GETSIGPORTINFO, SETSIGPORTINFO, "swAtmPort", "4 $N", 0, 24},
+        {GETLANELECSINFO, SETLANELECSINFO, "swLecs", "$N", 0, 1},
+        {GETLANELECINFO, SETLANELECINFO, "swLecList", "10.$N $N 4", 0, 2},
+        {GETLANELESBUSINFO, SETLANELESBUSINFO, "swLesBusPair", "2.$N $N", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::vector<BYTE> record(c.get.recordSize);
+        ASSERT_EQ(c.get.call(*session, record), 1);
+        Extend("table " + c.table + "\n for N 4 170\n row " + c.row + "\n end\n end");
+        EXPECT_EQ(c.get.call(*session, record), -1);
+        EXPECT_EQ(record[c.countAt], c.room);
+        network.ClearRequests();
+        EXPECT_EQ(c.set.call(*session, record), swresult::kNotRead);
+        EXPECT_THAT(network.Requests(), IsEmpty());
+    }
+}
+
+TEST_F(Tables, ACountOrLengthBeyondItsRoomIsRefusedBeforeAnythingIsSent) {
+    struct Case {
+        AnyOperation get, set;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {GETMULTITRAP, SETMULTITRAP, "6600"},
+        {GETMULTITRAP, SETMULTITRAP, "@88 20"},
+        {GETPORTINFO, SETPORTINFO, "@2 8100"},
+        {GETSTATIONINFO, SETSTATIONINFO, "@55 1d"},
+        {GETVLANINFO, SETVLANINFO, "8100"},
+        {GETFILTERS, SETFILTERS, "@129 ff"},
+        {GETFILTERS, SETFILTERS, "@137 0d"},
+        {GETFILTERPORTS, SETFILTERPORTS, "ffff"},
+        {GETFILTERPORTS, SETFILTERPORTS, "@15 09"},  // there is no ninth filter
+        {GETNETBIOSFILTERS, SETNETBIOSFILTERS, "@58 ffff"},
+        {GETATMCELLCKTINFO, SETATMCELLCKTINFO, "@7 03 @26 ffff"},
+        {GETSIGPORTINFO, SETSIGPORTINFO, "1900"},
+        {GETLANEELANINFO, SETLANEELANINFO, "@46 2100"},
+        {GETLANELECINFO, SETLANELECINFO, "@528 #5"},
+        {GETLANELESBUSINFO, SETLANELESBUSINFO, "@488 0400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        std::vector<BYTE> record(c.get.recordSize);
+        ASSERT_EQ(c.get.call(*session, record), 1);
+        Patch(record, c.edit);
+        network.ClearRequests();
+        EXPECT_EQ(c.set.call(*session, record), swresult::kBadArgument);
+        EXPECT_THAT(network.Requests(), IsEmpty());
+    }
+}
+
+TEST_F(Tables, AnAgentThatDoesNotAdvanceEndsWalksAndDeletions) {
+    ATMVCSTATISTIC circuits;
+    Extend("for C 1 5\n stuck swPvcStats.$C.1\n end");
+    EXPECT_EQ(Call(GETPVCSTATS, circuits), swresult::kNoProgress);
+
+    ATM_CALL_ROUTE_CFG_ routes = Read(GETLANECALLINFO);
+    Switch().OnSet("swRoute.8", [this](const simnet::Device::Change&) {
+        Switch().AddRow("swRoute", {snmp::Value::Integer(2)});
+    });
+    routes.count = 0;
+    EXPECT_EQ(Call(SETLANECALLINFO, routes), swresult::kNoProgress);
+    EXPECT_THAT(TakeSets(), ElementsAre("swRoute[2] 8=2"));
+}
+
+TEST_F(Tables, ARewriteThatBrokeOffCanBeUndone) {
+    _TRAPCONFIG before = Read(GETMULTITRAP);
+    _TRAPCONFIG changed = before;
+    changed.count = 1;
+    Refuse("swTrap.3");
+    EXPECT_EQ(Call(SETMULTITRAP, changed), -45);
+    refusing = false;
+    EXPECT_EQ(Call(SETMULTITRAP, before), 1);
+    EXPECT_EQ(Read(GETMULTITRAP).count, 3);
+}
+
+TEST_F(Tables, AfterAFailureOnlyTheRestIsSent) {
+    _VLAN_CONFIG vlans = Read(GETVLANINFO);
+    vlans.vlans[0].typeWord.type = vlans.vlans[2].typeWord.type = 0;
+    ATM_CONFIG_CB cells = Read(GETATMCELLCKTINFO);
+    Patch(BytesOf(cells), "@7 03 @25 03");
+    Refuse("swVlan.3.2.20");
+    Refuse("swCell.7.4");
+    EXPECT_EQ(Call(SETVLANINFO, vlans), -45);
+    EXPECT_EQ(*session->changedFlag, 0);
+    EXPECT_EQ(Call(SETATMCELLCKTINFO, cells), -45);
+    EXPECT_EQ(*session->changedFlag, 1);
+
+    refusing = false;
+    network.ClearRequests();
+    EXPECT_EQ(Call(SETVLANINFO, vlans), 1);
+    EXPECT_EQ(Call(SETATMCELLCKTINFO, cells), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("bg1 swVlan[2.20] 3=1 1=2 2=20 8=1", "swCell[4] 7=2"));
+}
+
+TEST_F(Tables, SetPortsGoesOnAfterAFailureAndReportsIt) {
+    EXPECT_EQ(SETPORTS({}, &*session, kDisablePorts, 0, 1), swresult::kNotRead);
+    Read(GETPORTINFO);
+    Refuse("swIf.7.1");
+    EXPECT_EQ(SETPORTS({}, &*session, kDisablePorts, 0, 0b1000101), -45);
+    EXPECT_THAT(TakeSets(), ElementsAre("swIf[1] 7=2", "swIf[3] 7=2"));
+    refusing = false;
+    EXPECT_EQ(SETPORTS({}, &*session, kDisablePorts, 0, 0b101), 1);
+    EXPECT_EQ(SETPORTS({}, &*session, 0, 0, 0b110), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swIf[1] 7=2", "swIf[3] 7=1"));
+    const _VPORT_CONFIG ports = Read(GETPORTINFO);
+    EXPECT_EQ(ports.ports[0].adminStatus, 2);
+    EXPECT_EQ(ports.ports[2].adminStatus, 1);
+}
+
+TEST_F(Tables, APortThatIsLeftOutLeavesItsGroupAndSilenceIsNotTakenForSuccess) {
+    _VPORT_CONFIG ports = Read(GETPORTINFO);
+    ports.ports[3] = ports.ports[--ports.count];
+    Switch().OnAnswer([](const snmp::Message& request, snmp::Message&) {
+        return request.type != snmp::PduType::SetRequest;
+    });
+    Refuse("swMember");
+    EXPECT_EQ(Call(SETPORTINFO, ports), wireresult::kTimeout);
+    refusing = false;
+    network.ClearRequests();
+    EXPECT_EQ(Call(SETPORTINFO, ports), 1);
+    EXPECT_THAT(TakeSets(), testing::Each("bg3 swMember[2.1.1.4] 5=2"));
+    EXPECT_THAT(Switch().GetView("bg3").Rows("swMember"), IsEmpty());
+    EXPECT_THAT(TakeBoxes(), IsEmpty());
+}
+
+TEST_F(Tables, PortsThatShareTheirByteAreNotConfused) {
+    Extend("swMap.3.4 integer 17");  // port 1/17 has the byte of port 2/1
+    _VPORT_CONFIG ports = Read(GETPORTINFO);
+    ASSERT_EQ(ports.ports[3].slotPort, ports.ports[4].slotPort);
+    EXPECT_EQ(ports.ports[3].groupNumber, 0);
+    EXPECT_EQ(ports.ports[4].groupNumber, 1);
+
+    ports.ports[3].adminStatus = 2;
+    EXPECT_EQ(Call(SETPORTINFO, ports), 1);
+    EXPECT_EQ(SETPORTS({}, &*session, kDisablePorts, 1, 1), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swIf[4] 7=2", "swIf[5] 7=2"));
+
+    ports.ports[3] = ports.ports[--ports.count];
+    EXPECT_EQ(Call(SETPORTINFO, ports), swresult::kBadArgument);
+}
+
+TEST_F(Tables, AnUnknownKindOfInterfaceIsReportedAndKept) {
+    Extend("swIf.3.2 integer 15");
+    EXPECT_EQ(Read(GETPORTINFO).ports[1].mediaClass, kMediaUnknown);
+    EXPECT_THAT(TakeBoxes(),
+                ElementsAre("GetPortInfo():  Unknown SNMP Interface Type: Unknown ifType:  15"));
+}
+
+TEST_F(Tables, PortsAreWrittenAgainAfterTheirFilterChanged) {
+    _FILTERCONFIG2 filters = Read(GETFILTERS);
+    _FILTERPORTCONFIG_2 ports = Read(GETFILTERPORTS);
+    Patch(BytesOf(filters), "@18 07");
+    ASSERT_EQ(Call(SETFILTERS, filters), 1);
+    network.ClearRequests();
+    EXPECT_EQ(Call(SETFILTERPORTS, ports), 1);
+    EXPECT_THAT(TakeSets(),
+                ElementsAre("swFirstList[1.1.1] 1=1 2=1 3=1 4=1 5='mirror'/8",
+                            "swFirstList[1.1.2] 1=1 2=1 3=2 4=1 5='ipx'/8",
+                            "swSecondList[1.1.1] 1=1 2=1 3=1 4=1 5='ipx'/8", "swMap[1] 4=1 5=2"));
+}
+
+TEST_F(Tables, ClearingAPortAlsoRemovesTheFiltersThatAreNotKnown) {
+    Extend("swFirstList.5.1.1.1 string \"unknown!\"");
+    Read(GETFILTERS);
+    _FILTERPORTCONFIG_2 ports = Read(GETFILTERPORTS);
+    EXPECT_TRUE(HasImage(ports.ports, "00 c0 01 01 0101  11 a0 01 00 02"));
+    ports.count = 0;
+    EXPECT_EQ(Call(SETFILTERPORTS, ports), 1);
+    EXPECT_THAT(Switch().Rows("swFirstList"), IsEmpty());
+}
+
+TEST_F(Tables, NamesAreDeletedElevenAtATime) {
+    Extend("table swPortName\n for N 3 25\n row 1 2 $N\n end\n end");
+    NBFILTERCONFIG filters = Read(GETNETBIOSFILTERS);
+    Patch(BytesOf(filters), "0100 0000 20 01 00 00 0000 0000");
+    EXPECT_EQ(Call(SETNETBIOSFILTERS, filters), 1);
+    std::vector<size_t> sizes;
+    for (const simnet::Request& request : network.Requests()) {
+        if (request.message.bindings[0].name.StartsWith(network.Resolve("swPortName.4.1")))
+            sizes.push_back(request.message.bindings.size());
+    }
+    EXPECT_THAT(sizes, ElementsAre(11, 11, 3));
+    EXPECT_THAT(Switch().Rows("swPortName"), IsEmpty());
+}
+
+class Bridging : public Tables {
+protected:
+    // Leaves the deletion of group 2 pending.
+    void DropSecondGroup() {
+        groups.groups[1] = groups.groups[--groups.count];
+        ASSERT_EQ(Call(SETBRIDGEINFO, groups), 1);
+        ASSERT_THAT(TakeSets(), IsEmpty());
+    }
+
+    _VLAN_CONFIG vlans = Read(GETVLANINFO);
+    BRIDGEGROUP groups = Read(GETBRIDGEINFO);
+    BRIDGEPORT ports = Read(GETBRIDGEPORTINFO, nullptr);
+};
+
+TEST_F(Bridging, AGroupWithVlansIsDeletedByTheNextPortWriteAndOnlyOnce) {
+    const BridgeGroup second = groups.groups[1];
+    DropSecondGroup();
+    Extend("view bg1\n swVlan.5.2.20 integer 0\n end");
+    EXPECT_EQ(Call(SETBRIDGEPORTINFO, ports), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("bg1 swVlan[2.20] 3=2", "bg2 swMember[3.163.2.1] 5=2",
+                                        "bg2 swMember[3.163.2.2] 5=2", "bg2 swVlan[3.163] 3=2",
+                                        "swGroup[2] 2=2"));
+
+    groups.groups[groups.count++] = second;
+    EXPECT_EQ(Call(SETBRIDGEINFO, groups), 1);
+    EXPECT_EQ(Call(SETBRIDGEPORTINFO, ports), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swGroup[2] 2=1 3=4 4=5 5=3"));
+}
+
+TEST_F(Bridging, AGroupThatCouldNotBeDeletedStaysPending) {
+    DropSecondGroup();
+    Refuse("swGroup.2");
+    EXPECT_EQ(Call(SETBRIDGEPORTINFO, ports), -45);
+    refusing = false;
+    EXPECT_EQ(Call(SETBRIDGEPORTINFO, ports), 1);
+    EXPECT_EQ(Read(GETBRIDGEINFO).count, 2);
+}
+
+TEST_F(Bridging, AGroupWithVlansSurvivesAChangeOfMode) {
+    groups.groups[0].mode = kBridgeSourceRoutingTransparent;
+    groups.groups[0].helloTime = 11;  // out of range, so the standard, which the switch has
+    groups.groups[0].maxAge = 40;
+    EXPECT_EQ(Call(SETBRIDGEINFO, groups), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swGroup[1] 2=1 3=5 4=4 5=2", "bg1 swBridge 2.12=4000"));
+    EXPECT_THAT(session->pendingGroups, IsEmpty());
+}
+
+TEST_F(Bridging, AnUnansweredWriteCountsIfItReadsBack) {
+    groups.groups[2].kind = 0;
+    network.GetFaults().Fail(1, simnet::Fault::Drop);
+    network.GetFaults().Fail(2, simnet::Fault::Drop);
+    const Instant start = Now();
+    EXPECT_EQ(Call(SETBRIDGEINFO, groups), 1);
+    EXPECT_EQ(Now() - start, std::chrono::seconds(16));
+    EXPECT_EQ(*session->changedFlag, 1);
+}
+
+TEST_F(Bridging, AnEntryIsWrittenOnlyAtItsOwnPortNumber) {
+    uint32_t numbers[96] = {};
+    Read(GETBRIDGEPORTINFO, numbers);
+    EXPECT_THAT(std::vector(numbers, numbers + 6), ElementsAre(1, 2, 4, 1, 1, 0));
+
+    ports.ports[0].groupNumber = 1;
+    EXPECT_EQ(Call(SETBRIDGEPORTINFO, ports), swresult::kBadArgument);
+    EXPECT_THAT(TakeSets(), IsEmpty());
+}
+
+TEST_F(Tables, ASwitchWithoutGroupsCanBeGivenOne) {
+    for (const snmp::Oid& row : Switch().Rows("swGroup"))
+        Switch().RemoveRow("swGroup", row);
+    BRIDGEGROUP groups = Read(GETBRIDGEINFO);
+    EXPECT_EQ(groups.count, 0);
+    groups.groups[groups.count++] = {.spanningTree = 255};
+    EXPECT_EQ(Call(SETBRIDGEINFO, groups), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swGroup[1] 2=1 3=3 4=1 5=2"));
+}
+
+}  // namespace
+}  // namespace marquent
