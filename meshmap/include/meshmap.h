@@ -1,0 +1,113 @@
+// What a client of meshmap, the node topology server, needs. See docs/meshmap.md.
+//
+// Start kMeshmapProgram with "-nSEED -cWINDOW -mMESSAGE". The message comes once, with
+// MAKELONG(result, the server's window); a result of 0 means failure. The result stays the
+// server's, and is valid until the client posts WM_CLOSE to that window, as it must either way.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "host/meshgate/meshgate.h"
+#include "host/tarsik/net_address.h"
+#include "platform/system/memory.h"
+
+namespace marquent {
+
+inline constexpr std::string_view kMeshmapProgram = "MESHMAP.EXE";
+
+enum class NetworkType : WORD { Unknown = 0, Ethernet = 2, TokenRing = 3 };
+enum class NodeKind : BYTE { Module = 0, Node = 1 };
+enum class NodeStatus : BYTE { Unknown = 0, Active = 1, Inactive = 2 };
+
+// An object identifier that ends at its first 0, or after 20 sub-identifiers.
+struct [[gnu::packed]] ShortOid {
+    std::array<Unaligned<WORD>, 20> ids{};
+
+    bool IsEmpty() const { return ids.front() == 0; }
+    std::string ToString() const {
+        std::string text;
+        for (size_t i = 0; i < ids.size() && ids[i] != 0; ++i)
+            text.append(i == 0 ? "" : ".").append(std::to_string(ids[i].value));
+        return text;
+    }
+};
+static_assert(sizeof(ShortOid) == 40);
+
+// The handles of the node blocks follow it. Each block but the last holds as many records as
+// iGetNodeRecordsPerBlock says.
+struct [[gnu::packed]] NodeResultHeader {
+    WORD total = 0;
+    WORD ringNumber = 0;
+    BYTE backplane = 0;  // the seed's attachment point
+    BYTE ringSpeed = 0;
+    NetworkType networkType{};
+    BYTE seedInterface = 0;
+    BYTE seedSlot = 0;
+    WORD maxNet = 0;  // the address slots in each record
+};
+static_assert(sizeof(NodeResultHeader) == 12);
+
+// What only the record of a module itself has; all zero in a node's.
+struct [[gnu::packed]] ModuleIdentity {
+    ShortOid sysObjectId;
+    ShortOid componentType;
+    ShortOid chassisType;
+    char serialNumber[32] = {};
+    DWORD agentId = 0;
+    DWORD vendorId = 0;
+    DWORD deviceId = 0;
+    BYTE chassisCode = 0;
+    BYTE backplaneCode = 0;
+};
+
+// maxNet of NETADDRESS follow each record: one for each kind of address, and then empty ones.
+struct [[gnu::packed]] NodeRecord {
+    MacAddress mac;
+    MacAddress moduleMac;  // the module through which the node is seen
+    BYTE slot = 0;
+    BYTE port = 0;
+    BYTE moduleInterface = 0;
+    BYTE cluster = 0;
+    WORD encodeFactor = 0;
+    WORD relativePosition = 0;
+    BYTE attachmentPoint = 0;  // of a module on Ethernet
+    ModuleIdentity identity;
+    NodeKind kind = NodeKind::Node;
+    NodeStatus status{};
+};
+static_assert(sizeof(NodeRecord) == kNodeRecordFixedSize);
+static_assert(offsetof(NodeRecord, identity.sysObjectId) == 21 &&
+              offsetof(NodeRecord, identity.serialNumber) == 141 &&
+              offsetof(NodeRecord, identity.agentId) == 173 && offsetof(NodeRecord, kind) == 187);
+
+// A record with its addresses, outside the blocks.
+struct TopologyNode {
+    NodeRecord record;
+    std::vector<NETADDRESS> addresses;
+};
+
+struct NodeTopology {
+    NodeResultHeader header;
+    std::vector<TopologyNode> nodes;
+};
+
+// A copy of a result that outlives the server; nothing for 0 or for blocks that are too short.
+inline std::optional<NodeTopology> ReadNodeResult(HGLOBAL result) {
+    const LockedBlock lock(result);
+    const auto* header = lock.As<NodeResultHeader>();
+    if (!header)
+        return std::nullopt;
+    NodeTopology topology{*header, {}};
+    const size_t size = GetNodeRecordSize(header->maxNet);
+    for (const HGLOBAL handle : lock.Array<Unaligned<HGLOBAL>>(sizeof *header)) {
+        const LockedBlock block(handle);
+        for (size_t at = 0; at + size <= block.Data().size(); at += size) {
+            const auto slots = block.Array<NETADDRESS>(at + sizeof(NodeRecord), header->maxNet);
+            topology.nodes.push_back({*block.As<NodeRecord>(at), {slots.begin(), slots.end()}});
+        }
+    }
+    return topology.nodes.size() == header->total ? std::optional(topology) : std::nullopt;
+}
+
+}  // namespace marquent

@@ -1,0 +1,227 @@
+// The second phase of a run: the tables of each module. A module that fails is reported with what
+// is known of it.
+#include <algorithm>
+#include <set>
+
+#include "host/tickhub/tickhub.h"
+#include "host/typebase/typebase.h"
+#include "meshmap/decoders.h"
+#include "meshmap/frame.h"
+#include "meshmap/trace.h"
+#include "platform/system/text.h"
+
+namespace marquent::meshmap {
+namespace {
+
+constexpr WORD kWalkTimer = 1001;
+constexpr DWORD kWalkPeriodMilliseconds = 1000;
+
+// The addresses that are no nodes: all zeros, and those that modules use for topology frames only.
+std::set<MacAddress> PhantomMacs(const NmmList& list) {
+    std::set<MacAddress> macs{MacAddress{}};
+    for (const NMMRECORD& nmm : list.records) {
+        if (nmm.topologyMac != nmm.primaryMac)
+            macs.insert(nmm.topologyMac);
+    }
+    return macs;
+}
+
+}  // namespace
+
+// One pass: starts modules for as long as the tag list has room. The timer brings the next.
+void CNodeTopoFrame::bWalkNmmTable() {
+    if (!m_nmmList) {
+        vTraceLine("(bWalkNmmTable): Conc-level only\n");
+        return FinishIfDone();
+    }
+    StopTimer();
+    vTraceLine(" -- bWalkNmmTable (1)\n");
+    for (size_t index = 0; index < m_nmmList->records.size() && IsRunning(); ++index) {
+        if (VisitModule(index) == Visit::Postponed)
+            break;
+    }
+    FinishIfDone();
+    if (IsRunning())
+        m_timerId = OURSETTIMER(m_hWnd, kWalkTimer, kWalkPeriodMilliseconds);
+}
+
+CNodeTopoFrame::Visit CNodeTopoFrame::VisitModule(size_t index) {
+    NMMRECORD& nmm = m_nmmList->records[index];
+    if (nmm.excluded || nmm.state != NmmState::New)
+        return Visit::Done;
+    if (nmm.HasUnwalkedChassis()) {
+        nmm.excluded = true;
+        return Visit::Done;
+    }
+
+    const std::optional<AgentKind> agent = IdentifyModule(index);
+    if (!agent)
+        nmm.state = NmmState::Finished;
+    else if (IsSkippedKind(*agent))
+        nmm.excluded = true;
+    else if (m_tags->HasRoom(iCountNmmRequests(*agent, nmm.ifIndex)))
+        SendModuleRequests(index, *agent);
+    else
+        return Visit::Postponed;
+    return Visit::Done;
+}
+
+std::optional<AgentKind> CNodeTopoFrame::IdentifyModule(size_t index) {
+    NMMRECORD& nmm = m_nmmList->records[index];
+    std::string community;
+    WORD timeOut = 0;
+    bGetCommunityByAddr(nmm.address, CommunityKind::Read, community, timeOut);
+    vTraceLine(Format("(%d) [%s] read (%s)\n", static_cast<int>(index),
+                      vNetAddrToText(nmm.address).c_str(), "community not shown"));
+    if (!Identify(nmm.address, community, timeOut)) {
+        vTraceLine("\tAID fail!!!\n\n");
+        return std::nullopt;
+    }
+
+    DWORD vendorId = 0;
+    DWORD deviceId = 0;
+    DWORD agentId = 0;
+    m_agent->vGetAgentDBIds(&vendorId, &deviceId, &agentId);
+    nmm.identity.vendorId = vendorId;
+    nmm.identity.deviceId = deviceId;
+    nmm.identity.agentId = agentId;
+
+    std::optional<AgentKind> agent = GetAgentKind();
+    if (agent)
+        vTraceLine(Format("\t%s : %s\n", agent->name.c_str(), agent->version.c_str()));
+    return agent;
+}
+
+void CNodeTopoFrame::SendModuleRequests(size_t index, const AgentKind& agent) {
+    NMMRECORD& nmm = m_nmmList->records[index];
+    const auto send = [&](const Question& question, const MibInstance* instance) {
+        auto tag = std::make_unique<CTagObject>(index, question);
+        if (tag->Send(*m_agent, instance)) {
+            m_tags->Add(std::move(tag));
+            ++nmm.requestsOut;
+        }
+    };
+    const MibInstance ownAddress = MibInstance::AtAddress(nmm.address);
+    send(kAskSysObjectId, nullptr);
+    if (nmm.ifIndex == 0)
+        send(kAskIfIndex, &ownAddress);
+    for (const Question& question : GetWalkChain(iFindWalkChain(agent)))
+        send(question, &ownAddress);
+
+    nmm.inFamily = IsInFamilyList(agent);
+    nmm.state = nmm.requestsOut == 0 ? NmmState::Finished : NmmState::RequestsOut;
+}
+
+bool CNodeTopoFrame::bAllNmmsDone() const {
+    if (m_trNodePlan != 0)
+        return false;
+    if (!m_nmmList) {
+        OutputDebugString("MESHMAP -> No Nmm \n");
+        return true;
+    }
+    return std::ranges::all_of(m_nmmList->records, [](const NMMRECORD& nmm) {
+        return nmm.excluded || nmm.state == NmmState::Finished;
+    });
+}
+
+void CNodeTopoFrame::iTakeReplyTag(CTagObject* tag) {
+    NMMRECORD& nmm = m_nmmList->records[tag->GetIndex()];
+    m_tags->Delete(tag);
+    if (--nmm.requestsOut == 0) {
+        nmm.state = NmmState::Finished;
+        FinishIfDone();
+    }
+}
+
+// `store` is called also for a reply that has failed.
+template <class Store>
+void CNodeTopoFrame::TakeSingleReply(Reply& reply, Store store) {
+    if (CTagObject* tag = m_tags->Find(reply.RequestId())) {
+        store(m_nmmList->records[tag->GetIndex()]);
+        iTakeReplyTag(tag);
+    }
+}
+
+// A table whose rest cannot be read keeps the rows of its earlier replies.
+template <class Store>
+void CNodeTopoFrame::TakeTableReply(Reply& reply, Store store) {
+    CTagObject* tag = m_tags->Find(reply.RequestId());
+    if (!tag)
+        return;
+    if (reply.HasTable())
+        store(m_nmmList->records[tag->GetIndex()]);
+    if (!tag->Continue(*m_agent, reply))
+        iTakeReplyTag(tag);
+}
+
+void CNodeTopoFrame::OnRcvIfIndex(Reply& reply) {
+    vTraceLine("(OnRcvIfIndex)\n");
+    TakeSingleReply(reply, [&](NMMRECORD& nmm) {
+        if (reply.HasValues())
+            nmm.ifIndex = LOBYTE(DecodeIfIndex(reply.Row(0)));
+    });
+}
+
+void CNodeTopoFrame::OnRcvSysObjectId(Reply& reply) {
+    vTraceLine("(OnRcvSysObjectId)\n");
+    TakeSingleReply(reply, [&](NMMRECORD& nmm) {
+        if (reply.HasValues())
+            nmm.identity.sysObjectId = DecodeSysObjectId(reply.Row(0));
+    });
+}
+
+// Until now the slot and port were those on which the seed heard the module.
+void CNodeTopoFrame::OnRcvBoxInfo(Reply& reply) {
+    vTraceLine("(OnRcvBoxInfo)\n");
+    TakeSingleReply(reply, [&](NMMRECORD& nmm) {
+        const BoxInfo box = reply.HasValues() ? DecodeBoxInfo(reply.Row(0)) : BoxInfo{};
+        nmm.identity.chassisType = box.chassisType;
+        CopyText(nmm.identity.serialNumber, box.serialNumber);
+        nmm.slot = LOBYTE(box.slot);
+        nmm.port = 0;
+    });
+}
+
+void CNodeTopoFrame::OnRcvPrimaryAddr(Reply& reply) {
+    vTraceLine("(OnRcvPrimaryAddr)\n");
+    TakeSingleReply(reply, [&](NMMRECORD& nmm) {
+        if (reply.HasValues())
+            nmm.primaryMac = DecodePrimaryAddress(reply.Row(0));
+    });
+}
+
+void CNodeTopoFrame::OnRcvGroupInfo(Reply& reply) {
+    TakeSingleReply(reply, [&](NMMRECORD& nmm) {
+        if (reply.HasTable())
+            nmm.encodeFactor = DecodeEncodeFactor(reply.Rows());
+    });
+}
+
+void CNodeTopoFrame::OnRcvShowNodes(Reply& reply) {
+    vTraceLine("(OnRcvShowNodes)\n");
+    TakeTableReply(reply, [&](NMMRECORD& nmm) {
+        const std::set<MacAddress> phantoms = PhantomMacs(*m_nmmList);
+        AppendRows(reply, nmm.nodes, [&](const MibRow& row) {
+            NodeRow node = DecodeNodeRow(row);
+            node.removed = phantoms.contains(node.mac);
+            return node;
+        });
+    });
+}
+
+void CNodeTopoFrame::OnRcvHostTable(Reply& reply) {
+    vTraceLine("(OnRcvHostTable)\n");
+    TakeTableReply(reply, [&](NMMRECORD& nmm) { AppendRows(reply, nmm.hosts, DecodeHostRow); });
+}
+
+void CNodeTopoFrame::OnRcvChasComTable(Reply& reply) {
+    TakeTableReply(reply,
+                   [&](NMMRECORD& nmm) { AppendRows(reply, nmm.components, DecodeComponentRow); });
+}
+
+void CNodeTopoFrame::OnRcvAttTable(Reply& reply) {
+    TakeTableReply(
+        reply, [&](NMMRECORD& nmm) { AppendRows(reply, nmm.attachments, DecodeAttachmentRow); });
+}
+
+}  // namespace marquent::meshmap

@@ -1,0 +1,27 @@
+#include "meshmap/requests.h"
+
+#include "meshmap/nmm_list.h"
+
+namespace marquent::meshmap {
+
+bool Request::Send(CAgentSrv& agent, const Question& question, const MibInstance* instance) {
+    // The target has been identified, so sending never waits.
+    m_call = {.message = RegisterWindowMessage(question.message), .noIds = true};
+    if (question.kind == RequestKind::Get)
+        return agent.iRequestObjects(m_call, question.objects, question.kind, instance, m_id) == 0;
+    const MibInstance lowest;
+    const MibInstance highest = MibInstance::Highest();
+    return agent.iRequestObjectRange(m_call, question.objects, question.kind, &lowest, &highest,
+                                     m_id) == 0;
+}
+
+Request::Progress Request::Continue(CAgentSrv& agent, Reply& reply) {
+    m_id = 0;
+    m_rowsSeen += reply.RowCount();
+    const HGLOBAL rest = m_rowsSeen < kMaxTableRows ? reply.TakeContinuation() : HGLOBAL{};
+    if (!rest)
+        return Progress::Complete;
+    return agent.iSubmitBlock(m_call, rest, m_id) == 0 ? Progress::Continued : Progress::Broken;
+}
+
+}  // namespace marquent::meshmap

@@ -1,0 +1,44 @@
+// Sending a question, and following a table over several replies.
+#pragma once
+
+#include "meshmap/plans.h"
+#include "translator/agent_srv.h"
+
+namespace marquent::meshmap {
+
+// A reply message, whose block it frees.
+class Reply : public MibReply {
+public:
+    Reply(WPARAM status, LPARAM lParam)
+        : MibReply(ReplyBlockOf(lParam)), m_status(status), m_requestId(ReplyTagOf(lParam)) {}
+
+    WORD RequestId() const { return m_requestId; }
+    bool HasValues() const { return m_status == 0 && *this; }
+    // Also for a table without rows, which an agent with nothing after it ends with noSuchName.
+    bool HasTable() const { return Succeeded() || Status() == XltrStatus::NoSuchName; }
+
+private:
+    WORD m_status;
+    WORD m_requestId;
+};
+
+// One question on its way. Its id is 0 while no reply is due.
+class Request {
+public:
+    enum class Progress { Complete, Continued, Broken };
+
+    // Asks the agent's target. A Get is for `instance`, and a walk for the whole table.
+    bool Send(CAgentSrv& agent, const Question& question, const MibInstance* instance);
+
+    // Call this once a table's reply has been read: it asks for the rest, if there is any.
+    Progress Continue(CAgentSrv& agent, Reply& reply);
+
+    bool IsRequest(WORD id) const { return id != 0 && id == m_id; }
+
+private:
+    AgentCall m_call;
+    WORD m_id = 0;
+    size_t m_rowsSeen = 0;
+};
+
+}  // namespace marquent::meshmap

@@ -1,0 +1,113 @@
+#include "meshmap/result.h"
+
+#include <algorithm>
+#include <set>
+
+#include "host/tarsik/tarsik.h"
+#include "meshmap/node_records.h"
+#include "meshmap/trace.h"
+#include "platform/system/text.h"
+
+namespace marquent::meshmap {
+namespace {
+
+using BlockHandle = Unaligned<HGLOBAL>;
+
+WORD iCountResultNodes(std::span<const TopologyNode> nodes) {
+    const auto total = static_cast<WORD>(std::min<size_t>(nodes.size(), UINT16_MAX));
+    vTraceLine(Format("\tTotal Nodes: %d\n", total));
+    return total;
+}
+
+WORD iCountAddressTypes(const NmmList& list, const NETADDRESS& seed) {
+    std::set<NetAddrKind> kinds{seed.kind};
+    for (const NMMRECORD& nmm : list.records) {
+        if (!nmm.IsReported())
+            continue;
+        kinds.insert(nmm.address.kind);
+        for (const HostRow& host : nmm.hosts)
+            kinds.insert(host.address.kind);
+    }
+    return static_cast<WORD>(kinds.size());
+}
+
+OwnedBlock MakeNodeBlock(std::span<const TopologyNode> nodes, WORD maxNet) {
+    const size_t size = GetNodeRecordSize(maxNet);
+    OwnedBlock block(hTrackAlloc(kSharedBlock, nodes.size() * size));
+    const LockedBlock lock = block.Lock();
+    for (size_t i = 0; lock && i < nodes.size(); ++i) {
+        const TopologyNode& node = nodes[i];
+        *lock.As<NodeRecord>(i * size) = node.record;
+        const auto slots = lock.Array<NETADDRESS>(i * size + sizeof(NodeRecord), maxNet);
+        std::copy_n(node.addresses.begin(), std::min(node.addresses.size(), slots.size()),
+                    slots.begin());
+    }
+    return block;
+}
+
+HGLOBAL MakeResult(std::span<const TopologyNode> nodes, WORD maxNet) {
+    const size_t perBlock = iGetNodeRecordsPerBlock(kNodeRecordLayout, maxNet);
+    std::vector<OwnedBlock> blocks;
+    for (size_t first = 0; first < nodes.size(); first += perBlock) {
+        blocks.push_back(
+            MakeNodeBlock(nodes.subspan(first, std::min(perBlock, nodes.size() - first)), maxNet));
+        if (!blocks.back())
+            return {};
+    }
+
+    const LockedBlock result(
+        hTrackAlloc(kSharedBlock, sizeof(NodeResultHeader) + blocks.size() * sizeof(BlockHandle)));
+    if (!result)
+        return {};
+    *result.As<NodeResultHeader>() = {.total = static_cast<WORD>(nodes.size()), .maxNet = maxNet};
+    std::ranges::transform(blocks, result.Array<BlockHandle>(sizeof(NodeResultHeader)).begin(),
+                           [](OwnedBlock& block) { return BlockHandle{block.Release()}; });
+    return result.Handle();
+}
+
+}  // namespace
+
+HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
+                    const NETADDRESS& seed) {
+    vTraceLine("(FormatNodes): before\n");
+    const std::vector<TopologyNode> nodes =
+        stations.empty() ? bFormatEnetNodes(list) : bFormatTRNodes(list, stations);
+    vTraceLine("(FormatNodes): after\n");
+    const WORD total = iCountResultNodes(nodes);
+    if (total == 0)
+        return {};
+    const HGLOBAL result =
+        MakeResult(std::span(nodes).first(total), iCountAddressTypes(list, seed));
+    if (!result)
+        vTraceLine("MESHMAP: Not enough memory.\n");
+    return result;
+}
+
+void vFillResultHeader(HGLOBAL result, const NmmList& list, const SegmentInfo& segment,
+                       const NETADDRESS& seed) {
+    const LockedBlock lock(result);
+    auto* header = lock.As<NodeResultHeader>();
+    if (!header)
+        return;
+    header->ringNumber = LOWORD(segment.ringNumber);
+    header->backplane = LOBYTE(segment.repAttachment);
+    header->ringSpeed = LOBYTE(segment.ringSpeed);
+    header->networkType = segment.networkType;
+
+    const auto own = std::ranges::find_if(
+        list.records, [&](const NMMRECORD& nmm) { return !nmm.excluded && nmm.address == seed; });
+    if (own != list.records.end()) {
+        header->seedInterface = own->ifIndex;
+        header->seedSlot = own->slot;
+        header->backplane = LOBYTE(own->attachmentPoint);
+    }
+}
+
+void vFreeNodeResult(HGLOBAL result) {
+    const OwnedBlock header(result);
+    const LockedBlock lock = header.Lock();
+    for (const HGLOBAL block : lock.Array<BlockHandle>(sizeof(NodeResultHeader)))
+        vTrackFree(block);
+}
+
+}  // namespace marquent::meshmap

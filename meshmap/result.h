@@ -1,0 +1,27 @@
+// The blocks that the client reads; include/meshmap.h has their layout.
+#pragma once
+
+#include "meshmap/nmm_list.h"
+
+namespace marquent::meshmap {
+
+// What the seed has said about its segment.
+struct SegmentInfo {
+    NetworkType networkType{};
+    WORD repAttachment = 0;
+    DWORD ringNumber = 0;
+    WORD ringSpeed = 0;
+};
+
+// The result's header block, with its total and address slots filled in; 0 if there is no node or
+// no memory. Records beyond the 65535 that the header can count are left out.
+HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
+                    const NETADDRESS& seed);
+
+void vFillResultHeader(HGLOBAL result, const NmmList& list, const SegmentInfo& segment,
+                       const NETADDRESS& seed);
+
+// Frees the header and its node blocks. Does nothing for 0.
+void vFreeNodeResult(HGLOBAL result);
+
+}  // namespace marquent::meshmap
