@@ -60,6 +60,15 @@ void Session::OnSignal() {
     ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
+SignalsEndProcess::SignalsEndProcess() {
+    const sigset_t signals = StopSignals();
+    ::sigprocmask(SIG_UNBLOCK, &signals, &m_previous);
+}
+
+SignalsEndProcess::~SignalsEndProcess() {
+    ::sigprocmask(SIG_SETMASK, &m_previous, nullptr);
+}
+
 bool Interrupted() {
     return interrupted;
 }

@@ -1,6 +1,7 @@
 // The host's part in a run: signals, and the start and end of server programs.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,18 @@ private:
 
     Descriptor m_signals;
     DescriptorWatch m_watch;
+};
+
+// For a wait outside the message loop, such as a prompt: meanwhile the signals act as usual.
+class SignalsEndProcess {
+public:
+    SignalsEndProcess();
+    SignalsEndProcess(const SignalsEndProcess&) = delete;
+    SignalsEndProcess& operator=(const SignalsEndProcess&) = delete;
+    ~SignalsEndProcess();
+
+private:
+    sigset_t m_previous{};
 };
 
 // Whether a signal has asked the command to stop.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "simnet/behaviours.h"
 #include "simnet/literals.h"
 #include "simnet/network.h"
 
@@ -148,9 +149,28 @@ void Loader::ReadDeviceLine(Line& line, Device& device) {
     } else if (line.TakeIf("view")) {
         View& view = device.GetView(line.Take("the name of the view").text);
         line.RunBody([&](Line& inner) { ReadViewLine(inner, view); });
-    } else {
+    } else if (!ReadBehaviour(line, device)) {
         ReadViewLine(line, device);
     }
+}
+
+bool Loader::ReadBehaviour(Line& line, Device& device) {
+    const auto object = [&] { return m_names.Resolve(line.Take("an object").text); };
+    const auto state = [&] {
+        return static_cast<int32_t>(line.TakeNumber("a state", INT32_MIN, INT32_MAX));
+    };
+    if (line.TakeIf("autonumber")) {
+        NumberNewRows(device, object());
+    } else if (line.TakeIf("cascade")) {
+        const snmp::Oid keyColumn = object();
+        CascadeDeletions(device, keyColumn, object());
+    } else if (line.TakeIf("login")) {
+        CheckLogins(device, {object(), snmp::Value::Text(line.Take("a password").text), object(),
+                             state(), state()});
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void Loader::ReadViewLine(Line& line, View& view) {

@@ -23,6 +23,7 @@ private:
     void DefineBlock(const Statement& block);
     void ReadNetworkLine(Line& line);
     void ReadDeviceLine(Line& line, Device& device);
+    bool ReadBehaviour(Line& line, Device& device);
     void ReadViewLine(Line& line, View& view);
     void ReadTableLine(Line& line, View& view, Table& table);
     void ReadColumn(Line& line, Table& table);

@@ -1,0 +1,186 @@
+#include "swpoll/filters.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "platform/system/text.h"
+#include "swpoll/filter_templates.h"
+
+namespace marquent::swpoll {
+namespace {
+
+constexpr size_t kNameRoom = 16;
+constexpr WORD kValid = 1;
+constexpr unsigned kHighestIndex = 9999;  // that a name has room for
+constexpr size_t kMaxPorts = 129;
+
+// A monitor destination is one byte: the slot and the port, both counted from 0.
+constexpr int kPortsPerSlot = 32;
+constexpr int kSlots = 8;
+
+std::string NameOf(DtType type, unsigned index) {
+    return Format("DT%02u%04u", static_cast<unsigned>(type), index);
+}
+
+bool HasOneStation(DtType type) {
+    return type == DtType::StationPorts || type == DtType::StationToPorts ||
+           type == DtType::PortsToStation;
+}
+
+std::string NameIn(const FieldRow& row, std::string_view field) {
+    return std::string(TextOf(AsChars(row.Octets(field, kNameRoom))));
+}
+
+bool IsMonitorDestination(const PortEntry& port) {
+    return port.slot >= 1 && port.slot <= kSlots && port.port >= 1 && port.port <= kPortsPerSlot;
+}
+
+// The index of a port filter has a byte for each.
+bool CanBeFiltered(const PortFilter& filter) {
+    return filter.card >= 1 && filter.card <= UINT8_MAX && filter.port >= 1 &&
+           filter.port <= UINT8_MAX;
+}
+
+// An inter-station entry takes two names, and is known by the even one.
+bool CanBeWritten(const DtEntry& entry, const EntryFilters& filters) {
+    const bool isPair = entry.type == DtType::InterStation;
+    const bool needsStations = isPair || HasOneStation(entry.type) ||
+                               std::ranges::any_of(filters.groups, &FilterGroup::takesValue);
+    return entry.monitorPorts.size() == 1 && IsMonitorDestination(entry.monitorPorts[0]) &&
+           (!needsStations || entry.stations.size() == (isPair ? 2 : 1)) &&
+           (!isPair || entry.index % 2 == 0) && !filters.ports.empty() &&
+           filters.ports.size() <= kMaxPorts && std::ranges::all_of(filters.ports, CanBeFiltered);
+}
+
+void AddGroups(std::vector<FilterGroup> templates, const DtEntry& entry, const std::string& name,
+               std::span<const StationEntry> stations, EntryFilters& filters) {
+    for (FilterGroup& group : templates) {
+        group.name = name;
+        if (group.takesMonitor && !entry.monitorPorts.empty()) {
+            const PortEntry& monitor = entry.monitorPorts[0];
+            group.monitorDests = {
+                static_cast<BYTE>((monitor.slot - 1) * kPortsPerSlot + monitor.port - 1)};
+        }
+        for (const StationEntry& station : stations.first(group.takesValue ? stations.size() : 0))
+            group.value.insert(group.value.end(), station.mac.bytes.begin(),
+                               station.mac.bytes.end());
+        filters.groups.push_back(std::move(group));
+    }
+}
+
+// Frames for one station come in at the other's port.
+void BuildPair(const std::vector<FilterGroup>& templates, const DtEntry& entry,
+               EntryFilters& filters) {
+    const std::string first = NameOf(entry.type, entry.index);
+    const std::string second = NameOf(entry.type, entry.index + 1U);
+    const std::vector<StationEntry> reversed(entry.stations.rbegin(), entry.stations.rend());
+    AddGroups(templates, entry, first, entry.stations, filters);
+    AddGroups(templates, entry, second, reversed, filters);
+    for (const StationEntry& station : entry.stations)
+        filters.ports.push_back(
+            {station.port.slot, station.port.port, filters.ports.empty() ? second : first});
+}
+
+// What a switch has under one name. What is missing reads as zeros.
+class NamedFilters {
+public:
+    NamedFilters(const EntryFilters& all, const std::string& name) {
+        const auto group = std::ranges::find(all.groups, name, &FilterGroup::name);
+        if (group != all.groups.end())
+            m_firstGroup = *group;
+        m_firstGroup.value.resize(FilterGroup::kValueRoom);
+        m_firstGroup.monitorDests.resize(1);
+        for (const PortFilter& filter : all.ports) {
+            if (filter.isValid && filter.groupName == name)
+                m_ports.push_back({0, filter.card, filter.port});
+        }
+    }
+
+    const std::vector<PortEntry>& Ports() const { return m_ports; }
+    PortEntry FirstPort() const { return m_ports.empty() ? PortEntry{} : m_ports[0]; }
+    MacAddress Mac(size_t n) const {
+        return ViewArray<MacAddress>(ConstBytes(m_firstGroup.value))[n];
+    }
+    PortEntry MonitorPort() const {
+        const BYTE destination = m_firstGroup.monitorDests[0];
+        return {0, static_cast<WORD>(destination / kPortsPerSlot + 1),
+                static_cast<WORD>(destination % kPortsPerSlot + 1)};
+    }
+
+private:
+    FilterGroup m_firstGroup;
+    std::vector<PortEntry> m_ports;
+};
+
+DtEntry RebuildEntry(const EntryFilters& all, DtType type, WORD index, const std::string& name) {
+    const NamedFilters filters(all, name);
+    DtEntry entry{index, type, {filters.MonitorPort()}};
+    if (type == DtType::InterStation) {
+        const NamedFilters partner(all, NameOf(type, index + 1U));
+        entry.stations = {{partner.FirstPort(), filters.Mac(0)},
+                          {filters.FirstPort(), filters.Mac(1)}};
+        return entry;
+    }
+    entry.ports = filters.Ports();
+    if (HasOneStation(type))
+        entry.stations = {{{}, filters.Mac(0)}};
+    return entry;
+}
+
+}  // namespace
+
+FilterGroup FilterGroupOf(const FieldRow& row) {
+    return {.name = NameIn(row, "Name"),
+            .value = row.Octets("Value", FilterGroup::kValueRoom),
+            .monitorDests = row.Octets("MonitorDests", 1)};
+}
+
+PortFilter PortFilterOf(const FieldRow& row) {
+    return {row.Word("CardNumber"), row.Word("PortNumber"), NameIn(row, "GroupName"),
+            row.Word("Index"), row.Word("Status") == kValid};
+}
+
+JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters) {
+    const char* section = TemplateSectionOf(entry.type);
+    if (!section)
+        return JobStatus::Done;
+    const std::optional<std::vector<FilterGroup>> templates = hReadFilterTemplates(section);
+    if (!templates)
+        return JobStatus::NoDefinition;
+
+    if (entry.type == DtType::InterStation) {
+        BuildPair(*templates, entry, filters);
+    } else {
+        const std::string name = NameOf(entry.type, entry.index);
+        AddGroups(*templates, entry, name, entry.stations, filters);
+        for (const PortEntry& port : entry.ports)
+            filters.ports.push_back({port.slot, port.port, name});
+    }
+    const bool usable = entry.index <= kHighestIndex &&
+                        (purpose == JobKind::Remove || CanBeWritten(entry, filters));
+    return usable ? JobStatus::Done : JobStatus::WriteFailed;
+}
+
+std::vector<DtEntry> EntriesOf(const EntryFilters& all) {
+    std::vector<DtEntry> entries;
+    std::set<std::string> used;
+    for (const PortFilter& filter : all.ports) {
+        int typeNumber = 0;
+        int index = 0;
+        if (all.groups.empty() || !filter.isValid ||
+            std::sscanf(filter.groupName.c_str(), "DT%02d%04d", &typeNumber, &index) != 2)
+            continue;
+        const auto type = static_cast<DtType>(typeNumber);
+        std::string name = filter.groupName;
+        if (type == DtType::InterStation) {
+            index -= index % 2;
+            name = NameOf(type, index);
+        }
+        if (used.insert(name).second)
+            entries.push_back(RebuildEntry(all, type, static_cast<WORD>(index), name));
+    }
+    return entries;
+}
+
+}  // namespace marquent::swpoll

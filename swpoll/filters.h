@@ -1,0 +1,61 @@
+// A Vandrel switch has no Dovetap table. There an entry is a named group of frame filters, and the
+// port filters that attach that name to ports. The name holds the entry's type and index.
+#pragma once
+
+#include <array>
+
+#include "host/swpollaux/swpollaux.h"
+#include "swpoll/definitions.h"
+
+namespace marquent::swpoll {
+
+// The values of Match and Forward count from 1.
+inline constexpr std::array kMatchNames{"lt", "eq", "le", "gt", "ne", "ge"};
+inline constexpr std::array kForwardNames{"normClear", "alt",     "add",        "addAlt", "norm",
+                                          "normAlt",   "normAdd", "normAddAlt", "drop"};
+
+// One filter of a group.
+struct FilterGroup {
+    static constexpr size_t kValueRoom = 16;
+
+    std::string name;
+    int index = 0;
+    bool isMacFilter = false;
+    int offset = 0;
+    std::vector<BYTE> value;
+    std::string match;
+    int nextIfMatch = 0;
+    int nextIfFail = 0;
+    std::string forward;
+    std::vector<BYTE> monitorDests;
+
+    // In a template: these come from the entry.
+    bool takesValue = false;
+    bool takesMonitor = false;
+};
+
+struct PortFilter {
+    WORD card = 0;
+    WORD port = 0;
+    std::string groupName;
+    WORD index = 0;
+    bool isValid = true;
+};
+
+// Only what it takes to rebuild an entry.
+FilterGroup FilterGroupOf(const FieldRow& row);
+PortFilter PortFilterOf(const FieldRow& row);
+
+struct EntryFilters {
+    std::vector<FilterGroup> groups;
+    std::vector<PortFilter> ports;
+};
+
+// The filters of an entry, from its type's templates; none for a type that cannot have any. For a
+// removal only the names count. Any status but Done says why the entry cannot be built.
+JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters);
+
+// The entries that we have made on a switch with these filters.
+std::vector<DtEntry> EntriesOf(const EntryFilters& all);
+
+}  // namespace marquent::swpoll

@@ -1,0 +1,180 @@
+#include "swpoll/switch_object.h"
+
+#include "platform/system/string_table.h"
+#include "platform/system/text.h"
+#include "swpoll/notices.h"
+
+namespace marquent::swpoll {
+namespace {
+
+// No switch has as many; an agent that goes on giving rows must not fill our memory.
+constexpr size_t kMaxRows = UINT16_MAX;
+constexpr size_t kMaxObjectsShown = 49;
+
+enum class ReplyCode {
+    Ok = 0,
+    TimeOut = 1004,
+    NoSuchName = 1005,
+    More = 1006,
+    TooManyRows = 1007,
+    Other = 1008
+};
+
+ReplyCode iMapReplyStatus(WORD status) {
+    if (BlockStatusOf(status) == XltrStatus::CountTooLarge)
+        return ReplyCode::TooManyRows;
+    if (BlockStatusOf(status) == XltrStatus::BlockFull)
+        return ReplyCode::More;
+    switch (OutcomeOf(status)) {
+    case AgentOutcome::Ok:
+        return ReplyCode::Ok;
+    case AgentOutcome::TimeOut:
+        return ReplyCode::TimeOut;
+    case AgentOutcome::NoSuchName:
+        return ReplyCode::NoSuchName;
+    default:
+        return ReplyCode::Other;
+    }
+}
+
+}  // namespace
+
+bool CSwitchObject::bPrepareJob(HWND owner, const SwitchJobRequest& request,
+                                const AGENTINFO& agent) {
+    if (!Create({.placement = {}, .parent = owner}))
+        return false;
+    m_agent.emplace(m_hWnd, TargetOf(request));
+    m_agentInfo = agent;
+    m_encodeFactor = static_cast<WORD>(
+        LeadingInteger(bReadIniValue("ENCODEFACTOR", TextOf(agent.szAgent), "0")));
+    return true;
+}
+
+void CSwitchObject::Run(JobKind kind) {
+    if (kind == JobKind::Read)
+        Read();
+    else if (kind != JobKind::Write && kind != JobKind::Remove)
+        End(JobStatus::WriteFailed);
+    else if (TakeInput())
+        kind == JobKind::Write ? Write() : Remove();
+}
+
+bool CSwitchObject::TakeInput() {
+    SwitchJobRequest request;
+    std::optional<DtGroupContents> input;
+    const bool found = m_jobs.bCopyJob(m_jobId, request, input);
+    if (!input) {
+        End(found ? JobStatus::WriteFailed : JobStatus::JobLost);
+        return false;
+    }
+    m_input = std::move(*input);
+    m_finishFlag = request.kind & kJobFinalStep;
+    return true;
+}
+
+LRESULT CSwitchObject::WindowProc(WORD message, WPARAM wParam, LPARAM lParam) {
+    if (message != m_message)
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    MibReply reply(ReplyBlockOf(lParam));
+    if (m_onReply && ReplyTagOf(lParam) == m_tag)
+        std::exchange(m_onReply, {})(wParam, reply);
+    return 0;
+}
+
+// The switch has been identified, as far as it can be, before the object is made.
+AgentCall CSwitchObject::Expect(const char* message, ReplyHandler handler) {
+    m_message = RegisterWindowMessage(message);
+    m_onReply = std::move(handler);
+    return {.message = m_message, .notify = m_hWnd, .noIds = true};
+}
+
+void CSwitchObject::ReadRows(const ReadRequest& request, std::function<void(const Rows&)> next) {
+    std::optional<RequestDefinition> definition = iReadRequestDef(m_agentInfo, request.section);
+    if (!definition)
+        return End(request.onNoDefinition);
+    m_reading = {request, std::move(*definition), std::move(next)};
+    iSendObjects({});
+}
+
+void CSwitchObject::iSendObjects(HGLOBAL continuation) {
+    const ReadRequest& request = m_reading.request;
+    const std::string& objects = m_reading.definition.objects;
+    const AgentCall call = Expect(
+        request.message, [this](WORD status, MibReply& reply) { iDecodeReply(status, reply); });
+    const int result = continuation
+                           ? m_agent->iSubmitBlock(call, continuation, m_tag)
+                           : m_agent->iRequestObjects(call, vCommaToNewline(objects), request.kind,
+                                                      &request.instance, m_tag);
+    if (result == 0)
+        return;
+    End(request.onFailure);
+    NETADDRESS address;
+    m_agent->vGetTarget(&address);
+    vMessageBox(Format(LoadString(IDS_CANNOT_SUBMIT), objects.substr(0, kMaxObjectsShown).c_str(),
+                       vNetAddrToText(address).c_str(), result),
+                MB_ICONSTOP);
+}
+
+void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
+    const ReadRequest& request = m_reading.request;
+    const ReplyCode code = iMapReplyStatus(status);
+    const bool isEmpty =
+        code == ReplyCode::NoSuchName && (IsWalk(request.kind) || request.mayBeAbsent);
+    if ((code != ReplyCode::Ok && code != ReplyCode::More && !isEmpty) ||
+        m_reading.rows.size() + reply.RowCount() > kMaxRows)
+        return End(request.onFailure);
+
+    for (const MibRow& row : reply.Rows())
+        m_reading.rows.emplace_back(m_reading.definition, row);
+    if (const HGLOBAL rest = reply.TakeContinuation())
+        return iSendObjects(rest);
+    const Reading finished = std::exchange(m_reading, {});
+    finished.next(finished.rows);
+}
+
+void CSwitchObject::Set(const SetRequest& request, Step next) {
+    std::vector<std::string> objects;
+    std::vector<std::string> values;
+    for (const Assignment& assignment : request.assignments) {
+        objects.push_back(assignment.object);
+        values.push_back(assignment.value);
+    }
+    std::array<char, MibInstance::kMaxName> name{};
+    CopyText(name, request.name);
+    const FarMapping<char> nameMapping{std::span<char>(name)};
+    MibInstance instance = request.instance;
+    if (!request.name.empty())
+        instance.lpName = instance.lpNameBytes = nameMapping.Pointer();
+
+    const AgentCall call = Expect(
+        request.message, [this, next = std::move(next), refused = request.onRefusal](
+                             WORD status, MibReply&) { status == 0 ? next() : End(refused); });
+    if (m_agent->iSetObjects(call, Join(objects, "\n") + "\n", Join(values, "\n") + "\n", &instance,
+                             m_tag) != 0)
+        End(JobStatus::WriteFailed);
+}
+
+void CSwitchObject::SetInTurn(std::vector<SetRequest> requests, Step next) {
+    if (requests.empty())
+        return next();
+    const SetRequest first = std::move(requests.front());
+    requests.erase(requests.begin());
+    Set(first, [this, rest = std::move(requests), next = std::move(next)]() mutable {
+        SetInTurn(std::move(rest), std::move(next));
+    });
+}
+
+void CSwitchObject::FinishWith(const SetRequest& finalStep) {
+    if (m_finishFlag)
+        Set(finalStep, [this] { End(JobStatus::Done); });
+    else
+        End(JobStatus::Done);
+}
+
+void CSwitchObject::FinishRead(const DtGroupContents& result, size_t room) {
+    OwnedDtGroup group = MakeDtGroup(result, room);
+    End(group.Handle() ? JobStatus::Done : JobStatus::ReadFailed);
+    m_jobs.SetResult(m_jobId, std::move(group));
+}
+
+}  // namespace marquent::swpoll

@@ -1,0 +1,61 @@
+// `marquent swpoll` against switches that this process simulates on loopback.
+#include <gmock/gmock.h>
+
+#include "testing/network_test.h"
+#include "testing/peers/command.h"
+
+namespace marquent {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class SwpollCommandTest : public NetworkTest {
+protected:
+    SwpollCommandTest() : NetworkTest(World::Real) {
+        network.LoadPath(DataDirectory() / "demo" / "dovetap.net");
+        SetHostSetting("DefaultTimeOut", "20");
+    }
+
+    static ProcessResult Swpoll(std::vector<std::string> arguments,
+                                const std::string& login = "demo") {
+        arguments.insert(arguments.begin(), {"--dir", ".", "swpoll"});
+        return ChildProcess(MarquentCommand(arguments), {"MARQUENT_LOGIN=" + login}).Finish();
+    }
+};
+
+TEST_F(SwpollCommandTest, WhatItPrintsCanBeRemovedAndWrittenAgain) {
+    const std::string header = "index\ttype\tstate\tmonitor\tports\tstations\tvlans\n";
+    const std::string zephyr =
+        header +
+        "1\tport-mirror\tenabled\t2/16\t1/3,1/4\t\t\n"
+        "2\tinter-station\tenabled\t2/16\t\t02:00:00:aa:01:0a@1/5,02:00:00:aa:01:0b@3/7\t\n"
+        "3\tvlan-mirror\tdisabled\t2/15\t\t\t100\n";
+    EXPECT_EQ(RunMarquent({"--demo", "swpoll"}).output, zephyr);
+
+    for (const char* address : {"127.0.80.1", "127.0.80.2"}) {
+        const std::string entries = Swpoll({"read", address}).output;
+        WriteFile("entries", entries);
+        EXPECT_EQ(Swpoll({"remove", address, "entries"}).status, 0);
+        EXPECT_EQ(Swpoll({"read", address}).output, header);
+        EXPECT_EQ(Swpoll({"write", address, "entries", "--finish"}).status, 0);
+        EXPECT_EQ(Swpoll({"read", address}).output, entries);
+    }
+}
+
+TEST_F(SwpollCommandTest, RefusesABadFileBeforeAnyJobAndNeverShowsTheLoginText) {
+    WriteFile("entries", "# ours\n1\tport-mirror\t\t2/16\t1/3\n2\tport-mirror\t\t2/16\t1-3\n");
+    const ProcessResult malformed = Swpoll({"write", "127.0.80.2", "entries"});
+    EXPECT_EQ(malformed.status, 1);
+    EXPECT_THAT(malformed.output, HasSubstr("entries, line 3: \"1-3\" is not SLOT/PORT"));
+    EXPECT_TRUE(network.Requests().empty());
+
+    WriteFile("entries", "1\tport-mirror\n");
+    const ProcessResult refused = Swpoll({"remove", "127.0.80.2", "entries"}, "hunter2");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.output, HasSubstr("127.0.80.2: the login was refused"));
+    EXPECT_THAT(refused.output, Not(HasSubstr("hunter2")));
+}
+
+}  // namespace
+}  // namespace marquent
