@@ -3,6 +3,7 @@
 #include "host/probeopts/probeopts.h"
 #include "platform/system/memory.h"
 #include "platform/system/message.h"
+#include "platform/system/window.h"
 #include "probewatch/client/client.h"
 #include "simnet/network.h"
 
