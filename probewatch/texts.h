@@ -1,0 +1,48 @@
+// The numbers of probewatch's texts.
+#pragma once
+
+#include "platform/system/string_table.h"
+
+namespace marquent::probewatch {
+
+enum TextId : WORD {
+    IDS_TITLE = 103,
+    IDS_XLTR_CLASS = 104,
+
+    IDS_NO_WINDOW = 901,
+    IDS_NO_REQUEST = 902,
+    IDS_NO_DATABASES = 903,
+    IDS_NO_NETWORK = 905,
+    IDS_NO_TIMER = 906,
+
+    IDS_LOG_NO_OBJECT = 401,
+    IDS_LOG_NO_WINDOW = 402,
+    IDS_LOG_NO_MEMORY = 403,
+    IDS_LOG_NO_SLOT = 404,
+    IDS_LOG_NO_ARGUMENTS = 405,
+    IDS_LOG_DATABASES = 406,
+    IDS_LOG_INTERNAL = 407,
+    IDS_LOG_UNKNOWN_REPLY = 408,
+    IDS_LOG_RESPONSE = 409,
+    IDS_LOG_RESPONSE_OBJECTS = 410,
+    IDS_LOG_RESPONSE_ROW = 411,
+
+    IDS_LOG_NO_ENGINE = 501,
+    IDS_LOG_INCOMPLETE = 502,
+    IDS_LOG_NO_OBJECTS = 503,
+    IDS_LOG_BAD_ADDRESS = 504,
+    IDS_LOG_GET_FAILED = 505,
+    IDS_LOG_REPLY = 506,
+    IDS_LOG_GET_SENT = 507,
+    IDS_LOG_REPLY_SIZE = 508,
+    IDS_LOG_REPLY_ROW = 510,
+    IDS_LOG_SET_INCOMPLETE = 511,
+    IDS_LOG_NO_SET_OBJECTS = 512,
+    IDS_LOG_SET_SENT = 513,
+    IDS_LOG_SET_FAILED = 514,
+    IDS_LOG_NOT_DELIVERED = 515,
+    IDS_LOG_RANGE_SENT = 516,
+    IDS_LOG_NO_IDS = 517,
+};
+
+}  // namespace marquent::probewatch
