@@ -40,6 +40,27 @@ void PrintRouter(const DEVRECORD& router) {
     }
 }
 
+// Empty if the switches are in order. A complaint never quotes a value, which may be a community.
+std::string CheckSwitches(const std::vector<std::string>& switches) {
+    constexpr size_t kLongestCommunity = 26;
+    for (const std::string& each : switches) {
+        const std::string name = each.substr(0, 2);
+        const std::string value = each.substr(name.size());
+        const std::optional<int64_t> number = ParseInteger(value);
+        if (name != "-f" && name != "-r" && name != "-t" && name != "-k" && name != "-g")
+            return "the switches are -f, -r, -t, -k and -g, each with its value right behind it";
+        if (name == "-t" && (!number || *number < 0 || *number > INT16_MAX))
+            return "-t needs a number of seconds";
+        if (name == "-k" && (!number || *number < INT16_MIN || *number > INT16_MAX))
+            return "-k needs a number from -32768 to 32767";
+        if (name == "-r" && value.size() > kLongestCommunity)
+            return "-r holds a community of at most 26 characters";
+    }
+    if (SwitchValue(switches, "-f").empty())
+        return "-f must name an input file";
+    return {};
+}
+
 // Prints what routescan finds as it comes, and the failures that its title shows.
 class DiscoveryClient {
 public:
@@ -91,8 +112,8 @@ private:
 
 ExitStatus Routescan(const Invocation& invocation) {
     std::vector<std::string> switches = invocation.arguments;
-    if (SwitchValue(switches, "-f").empty())
-        return invocation.BadUsage("-f must name an input file");
+    if (const std::string complaint = CheckSwitches(switches); !complaint.empty())
+        return invocation.BadUsage(complaint);
     DiscoveryClient client;
     const ProgressLine progress;
     switches.insert(switches.begin(), Format("-c%d", client.Window()));
@@ -109,12 +130,14 @@ ExitStatus Routescan(const Invocation& invocation) {
 
 const CommandRegistration kRegistration({
     .name = "routescan",
-    .synopsis = "-fFILE [-rCOMMUNITY] [-tSECONDS]",
+    .synopsis = "-fFILE [-rCOMMUNITY] [-tSECONDS] [-kKEY] [-g0]",
     .summary = "discover routers, subnets, and the devices in ARP tables",
     .help = "\n"
             "  -fFILE        the input file, in the platform directory\n"
             "  -rCOMMUNITY   for routers that have none in DEVICES.INI\n"
             "  -tSECONDS     how long to wait for an answer\n"
+            "  -kKEY         a number that the server hands back with each batch\n"
+            "  -g0           no error boxes: failures of the start are not named\n"
             "\n"
             "The input file says what to discover. Its lists are comma-separated:\n"
             "\n"

@@ -202,6 +202,31 @@ TEST_F(DiscoveryTest, RequestsArePacedAndThoseTurnedAwayAreSentLater) {
     }
 }
 
+// While the run reads the default router's long ARP table, the walk sends the routing tables of
+// the next hop at once, more than the translator has room for.
+TEST_F(DiscoveryTest, AWalkThatMeetsAFullTranslatorSendsTheRestLater) {
+    WriteFile("DISCOVER.INI",
+              "[XltrInterface]\nTimerCycle=10\nPDUsPerCycle=100\nMaxOutstandingPDUs=100\n"
+              "HopCount=2\n[Log]\nRouterLogFileName=run.log\n");
+    constexpr int kRouters = 120;
+    network.Extend("127.0.1.1", "use router-arp 1 1 20 219");
+    simnet::Device& core = network.DeviceAt("127.0.1.1");
+    core.SetDelay(700ms);
+    for (int n = 1; n <= kRouters; ++n) {
+        AddRouter(n, 0).SetDelay(700ms);
+        const auto host = static_cast<BYTE>(n);
+        core.AddRow("ipRouteEntry", {Value::IpAddress({127, 0, 200, host}), Value::Integer(1),
+                                     Value::IpAddress({127, 0, 100, host}), Value::Integer(4),
+                                     Value::IpAddress({255, 255, 255, 255})});
+    }
+    Discover("Topology=1\nSubnets=127.0.1.0", "-t60");
+    EXPECT_THAT(FileText("run.log"), HasSubstr("(HI)100\n"));
+    for (int n = 1; n <= kRouters; ++n)
+        EXPECT_THAT(client.routers, Contains(Format("127.0.100.%d r: 127.0.100.%d/2", n, n)));
+    EXPECT_THAT(client.devices, SizeIs(204));
+    EXPECT_EQ(Distinct(client.devices), 204U);
+}
+
 TEST_F(DiscoveryTest, ATableThatTakesTooLongIsGivenUpButALongTimeOutDoesNotWrap) {
     SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
     simnet::Device& router = AddRouter(1, 30);

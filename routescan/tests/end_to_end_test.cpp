@@ -37,8 +37,34 @@ TEST_F(RoutescanCommandTest, TheDemoNamesItsDeadRouterAndReportsTheOthers) {
     EXPECT_THAT(silent.output, HasSubstr("Interface Table request for 127.0.0.1 failed"));
 }
 
-// station -- 10.1.0 -- r1 -- 10.2.0 -- r2 -- 10.3.0 -- r3 -- 10.9 (300 devices)
-// Default routes lead to the station, which has no agent, and 10.0.0.0/12 leads away from it.
+TEST_F(RoutescanCommandTest, RefusesSwitchesThatItWouldNotHonour) {
+    const struct {
+        std::vector<std::string> switches;
+        const char* says;
+    } cases[] = {
+        {{"-tsoon"}, "-t needs a number of seconds"},
+        {{"-t99999"}, "-t needs a number of seconds"},
+        {{"-k70000"}, "-k needs a number"},
+        {{"-c5"}, "the switches are"},
+        {{"-x"}, "the switches are"},
+        {{"-r" + std::string(27, 's')}, "at most 26 characters"},
+    };
+    for (const auto& each : cases) {
+        std::vector<std::string> arguments = {"--demo", "routescan", "-fSITE.INI"};
+        arguments.insert(arguments.end(), each.switches.begin(), each.switches.end());
+        const ProcessResult result = RunMarquent(arguments);
+        EXPECT_EQ(result.status, 2) << result.output;
+        EXPECT_THAT(result.output, HasSubstr(each.says));
+        EXPECT_THAT(result.output, ::testing::Not(HasSubstr("sss")));
+    }
+}
+
+// station -- 10.1.0 -- r1 -- 10.2.0 -- r2 -- 10.3.0 -- r3 -- 10.9
+//                      |              |
+//                    10.11          10.12
+// Default routes lead to the station, which has no agent, and 10.0.0.0/12 leads away from it. The
+// ARP tables of the three LANs fill a reply block but for one row, fill it, and fill it five
+// times over.
 TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
     std::vector<std::unique_ptr<NetworkNamespace>> hosts;
     for (int n = 0; n <= 3; ++n) {
@@ -61,7 +87,9 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
                    n, n, n, n));
     }
     hosts[2]->Configure("route add 10.1.0.0/24 via 10.2.0.1");
-    hosts[3]->AddLanWithNeighbours(300);
+    const std::array<std::pair<int, size_t>, 3> lans{{{11, 253}, {12, 254}, {9, 1300}}};
+    for (int n = 1; n <= 3; ++n)
+        hosts[n]->AddLanWithNeighbours(lans[n - 1].second, lans[n - 1].first);
 
     std::list<Snmpd> agents;
     for (int n = 1; n <= 3; ++n) {
@@ -78,7 +106,8 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
     SetHostSetting("DefaultRouter", "10.1.0.2");
     WriteFile("DISCOVER.INI", "[XltrInterface]\nTimerCycle=5\n[Log]\nRouterLogFileName=run.log\n");
     WriteFile("IN.INI",
-              "[RtrDiscovery]\nTopology=1\nSubnets=10.9.0.0,127.0.0.0\nArpRouters=10.2.0.2\n");
+              "[RtrDiscovery]\nTopology=1\nSubnets=10.9.0.0,10.11.0.0,10.12.0.0,127.0.0."
+              "0\nArpRouters=10.2.0.2\n");
     const ProcessResult result =
         ChildProcess(
             InNamespace(hosts[0]->Name(), MarquentCommand({"--dir", ".", "routescan", "-fIN.INI",
@@ -93,10 +122,12 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
         router 10.1.0.2 02:00:00:00:01:02 r1
         interface 10.1.0.2 255.255.255.0 10.1.0.0 02:00:00:00:01:02 r1 ethernet
         interface 10.2.0.1 255.255.255.0 10.2.0.0 02:00:00:00:02:01 r1 ethernet
+        interface 10.11.0.1 255.255.0.0 10.11.0.0 02:00:00:11:00:01 r1 ethernet
         interface 127.0.0.1 255.0.0.0 127.0.0.0 r1 other
         router 10.2.0.2 02:00:00:00:02:02 r2
         interface 10.2.0.2 255.255.255.0 10.2.0.0 02:00:00:00:02:02 r2 ethernet
         interface 10.3.0.1 255.255.255.0 10.3.0.0 02:00:00:00:03:01 r2 ethernet
+        interface 10.12.0.1 255.255.0.0 10.12.0.0 02:00:00:12:00:01 r2 ethernet
         interface 127.0.0.1 255.0.0.0 127.0.0.0 r2 other
         router 10.3.0.2 02:00:00:00:03:02 r3
         interface 10.3.0.2 255.255.255.0 10.3.0.0 02:00:00:00:03:02 r3 ethernet
@@ -107,13 +138,17 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
         subnet 10.2.0.0 255.255.255.0 ethernet
         subnet 10.3.0.0 255.255.255.0 ethernet
         subnet 10.9.0.0 255.255.0.0 ethernet
+        subnet 10.11.0.0 255.255.0.0 ethernet
+        subnet 10.12.0.0 255.255.0.0 ethernet
         device 10.2.0.1 02:00:00:00:02:01)",
                                                   "\n");
-    for (int i = 0; i < 300; ++i) {
-        const int high = 1 + i / 250;
-        const int low = 1 + i % 250;
-        expected.push_back(
-            Format("device 10.9.%d.%d 10.9.0.0 02:00:00:09:%02x:%02x", high, low, high, low));
+    for (const auto& [network, neighbours] : lans) {
+        for (size_t i = 0; i < neighbours; ++i) {
+            const size_t high = 1 + i / 250;
+            const size_t low = 1 + i % 250;
+            expected.push_back(Format("device 10.%d.%zu.%zu 10.%d.0.0 02:00:00:%02d:%02zx:%02zx",
+                                      network, high, low, network, network, high, low));
+        }
     }
     std::vector<std::string> found;
     for (const std::string& line : SplitList(result.output, "\n"))

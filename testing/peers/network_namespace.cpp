@@ -33,18 +33,19 @@ void NetworkNamespace::Configure(const std::string& commands) const {
         throw std::runtime_error("ip: " + result.output);
 }
 
-void NetworkNamespace::AddLanWithNeighbours(size_t count) const {
+void NetworkNamespace::AddLanWithNeighbours(size_t count, int network) const {
     constexpr size_t kPerOctet = 250;
-    std::string commands =
-        "link add lan address 02:00:00:09:00:01 type veth peer name lan-far\n"
-        "address add 10.9.0.1/16 dev lan\n"
+    std::string commands = Format(
+        "link add lan address 02:00:00:%02d:00:01 type veth peer name lan-far\n"
+        "address add 10.%d.0.1/16 dev lan\n"
         "link set lan-far up\n"
-        "link set lan up\n";
+        "link set lan up\n",
+        network, network);
     for (size_t i = 0; i < count; ++i) {
         const size_t high = 1 + i / kPerOctet;
         const size_t low = 1 + i % kPerOctet;
-        commands += Format("neighbour add 10.9.%zu.%zu lladdr 02:00:00:09:%02zx:%02zx dev lan\n",
-                           high, low, high, low);
+        commands += Format("neighbour add 10.%d.%zu.%zu lladdr 02:00:00:%02d:%02zx:%02zx dev lan\n",
+                           network, high, low, network, high, low);
     }
     Configure(commands);
 }

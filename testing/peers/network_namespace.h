@@ -22,8 +22,10 @@ public:
     // Runs commands of `ip`, one to a line. Throws std::runtime_error if one fails.
     void Configure(const std::string& commands) const;
 
-    // Adds the interface "lan" with the address 10.9.0.1/16, and that many neighbours on it.
-    void AddLanWithNeighbours(size_t count) const;
+    // Adds the interface "lan" with the address 10.N.0.1/16 and the MAC address 02:00:00:NN:00:01,
+    // N being `network` written in decimal, and that many neighbours on it: 10.N.H.L at
+    // 02:00:00:NN:HH:LL, with H and L from 1, and L up to 250.
+    void AddLanWithNeighbours(size_t count, int network = 9) const;
 
 private:
     std::string m_name;
