@@ -88,6 +88,7 @@ TEST_F(CommandTest, ASecondShellIsServedByTheFirstDaemon) {
     const ProcessResult refused = ChildProcess(Command("run probewatch -uArp")).Finish();
     EXPECT_EQ(refused.status, 1);
     EXPECT_THAT(refused.output, HasSubstr("PWATCH-010"));
+    EXPECT_THAT(refused.output, Not(HasSubstr("did not start")));
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Finish().status, 0);
 }
