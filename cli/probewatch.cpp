@@ -1,7 +1,11 @@
+#include <algorithm>
+
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "host/objgate/catalogue.h"
 #include "host/probeopts/probeopts.h"
+#include "host/tarsik/net_address.h"
 #include "platform/system/message.h"
 #include "platform/system/profile.h"
 #include "platform/system/text.h"
@@ -11,6 +15,30 @@ namespace marquent::cli {
 namespace {
 
 using namespace probewatch;
+
+// A device gives its MAC addresses as twelve hexadecimal digits; results show them with colons.
+std::string MacText(const std::string& digits) {
+    MacAddress mac;
+    if (digits.size() != 2 * mac.bytes.size() ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return digits;
+    for (size_t i = 0; i < mac.bytes.size(); ++i)
+        mac.bytes[i] = static_cast<BYTE>(std::stoi(digits.substr(2 * i, 2), nullptr, 16));
+    return mac.ToString();
+}
+
+bool IsMacAddress(const ObjectEntry& object) {
+    const MibObject* definition = Catalogue::Current().FindObject(TextOf(object.name));
+    return definition && definition->type.syntax == MibSyntax::PhysAddress;
+}
+
+void PrintAnswerRow(const std::vector<ObjectEntry>& objects, Row row) {
+    for (size_t column = 0; column < std::min(objects.size(), row.size()); ++column) {
+        if (IsMacAddress(objects[column]))
+            row[column] = MacText(row[column]);
+    }
+    PrintRow(row);
+}
 
 // Prints the rows of one request as they come.
 class CollectionClient {
@@ -34,7 +62,7 @@ private:
             PrintRow(labels);
         }
         for (const Row& row : answer.rows)
-            PrintRow(row);
+            PrintAnswerRow(answer.objects, row);
     }
 
     bool m_collects;

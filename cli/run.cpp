@@ -51,10 +51,11 @@ private:
             WinExec(words.front(), Join(std::span(words).subspan(1), " "), SW_SHOWMINNOACTIVE);
         SetMessageBoxHandler(usual);
 
-        // A daemon's second instance hands its command line over and ends without a word.
-        const bool handedOver =
-            result.status == ExecStatus::Declined && isSecondInstance && complaints.empty();
-        if (!result && !handedOver)
+        // A daemon's second instance hands its command line over and ends without a word, or
+        // says why the running one did not take it; the running one goes on either way.
+        const bool declinedBySecond = result.status == ExecStatus::Declined && isSecondInstance;
+        const bool handedOver = declinedBySecond && complaints.empty();
+        if (!result && !declinedBySecond)
             complaints.push_back(WhyNotStarted(words.front(), result));
         m_task = result.task;
         m_answer = {std::string(result || handedOver ? kDone : kFailed)};

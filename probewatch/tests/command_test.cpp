@@ -39,6 +39,12 @@ TEST_F(CommandTest, TheDemoPrintsRmonRows) {
         SplitList(result.output, "\n"),
         ElementsAre(StartsWith("Index\tSource\tDrops\tOctets\t"),
                     StartsWith("1\t1.3.6.1.2.1.2.2.1.1.1\t0\t"), EndsWith("monitor\tvalid")));
+
+    // MAC addresses are shown as everywhere else in the command's results.
+    const ProcessResult hosts =
+        RunMarquent({"--demo", "probewatch", "-n127.0.60.1", "-fRMON.INI", "-uHosts"});
+    EXPECT_EQ(hosts.status, 0);
+    EXPECT_THAT(SplitList(hosts.output, "\n").at(1), StartsWith("1\t02:00:00:3c:01:11\t1\t"));
 }
 
 TEST_F(CommandTest, ItSaysWhatWentWrong) {
@@ -82,6 +88,7 @@ TEST_F(CommandTest, ASecondShellIsServedByTheFirstDaemon) {
     const ProcessResult refused = ChildProcess(Command("run probewatch -uArp")).Finish();
     EXPECT_EQ(refused.status, 1);
     EXPECT_THAT(refused.output, HasSubstr("PWATCH-010"));
+    EXPECT_THAT(refused.output, Not(HasSubstr("did not start")));
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Finish().status, 0);
 }
