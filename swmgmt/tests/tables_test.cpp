@@ -316,5 +316,21 @@ TEST_F(Tables, RecordsThatAreOnlyKeptSendNothing) {
     EXPECT_EQ(*session->changedFlag, 0);
 }
 
+// An answer that does not fit its column ends a walk as the end of the column does, with its rows.
+TEST_F(Tables, AWalkEndsWithItsRowsAtAnAnswerThatDoesNotFit) {
+    size_t walkSteps = 0;
+    Switch().OnAnswer([&](const snmp::Message& request, snmp::Message& answer) {
+        if (request.type == snmp::PduType::GetNextRequest && ++walkSteps == 2)
+            answer.bindings.back().value = snmp::Value::Text("spoilt");
+        return true;
+    });
+    BRIDGEGROUP groups{};
+    EXPECT_EQ(Call(GETBRIDGEINFO, groups), swresult::kOk);
+    EXPECT_EQ(groups.count, 1);
+    EXPECT_THAT(TakeBoxes(), IsEmpty());
+    EXPECT_EQ(Call(SETBRIDGEINFO, groups), swresult::kOk);
+    EXPECT_THAT(TakeSets(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace marquent
