@@ -81,6 +81,7 @@ struct [[gnu::packed]] SlotInfo {
     uint8_t boardCode;
     uint8_t reserved[8];
 };
+static_assert(sizeof(SlotInfo) == 16);
 
 struct [[gnu::packed]] HARDWAREINFO {
     uint8_t switchType;
@@ -111,6 +112,7 @@ struct [[gnu::packed]] LedRow {
     uint8_t ledCount;  // in the first row only, where it counts the LEDs of the row read last
     uint8_t leds[100];
 };
+static_assert(sizeof(LedRow) == 101);
 
 struct [[gnu::packed]] LEDINFO {
     LedRow rows[14];
@@ -188,6 +190,7 @@ struct [[gnu::packed]] TrapReceiver {
     uint8_t textLength;  // at most 31
     char text[33];
 };
+static_assert(sizeof(TrapReceiver) == 40);
 
 struct [[gnu::packed]] _TRAPCONFIG {
     uint16_t count;
@@ -203,6 +206,7 @@ struct [[gnu::packed]] VlanWord {
     uint16_t number : 12;
     uint16_t kind : 4;  // 0 and 1 for the switch's kinds 2 and 3; 15 for any other
 };
+static_assert(sizeof(VlanWord) == 2);
 
 struct [[gnu::packed]] AtmPortFlags {
     uint8_t reserved : 7;
@@ -215,6 +219,7 @@ struct [[gnu::packed]] AtmPortFlags {
     uint8_t flag5 : 1;
     uint8_t flag4 : 1;
 };
+static_assert(sizeof(AtmPortFlags) == 2);
 
 struct [[gnu::packed]] PortConfig {
     uint8_t slotPort;
@@ -231,6 +236,7 @@ struct [[gnu::packed]] PortConfig {
     uint8_t reserved4[15];
     AtmPortFlags atm;
 };
+static_assert(sizeof(PortConfig) == 32);
 
 struct [[gnu::packed]] _VPORT_CONFIG {
     uint16_t reserved;
@@ -254,6 +260,7 @@ struct [[gnu::packed]] PortState {
     uint8_t mode;   // an ATM port has its type here
     uint8_t atmMode;
 };
+static_assert(sizeof(PortState) == 20);
 
 struct [[gnu::packed]] _PORT_OPER {
     uint16_t reserved;
@@ -281,6 +288,7 @@ struct [[gnu::packed]] Station {
     uint8_t reserved;
     char text[28];
 };
+static_assert(sizeof(Station) == 42);
 
 struct [[gnu::packed]] STATIONCONFIG {
     uint16_t count;
@@ -312,6 +320,7 @@ struct [[gnu::packed]] BridgeGroup {
     uint8_t groupNumber;
     uint8_t reserved2[2];
 };
+static_assert(sizeof(BridgeGroup) == 16);
 
 struct [[gnu::packed]] BRIDGEGROUP {
     uint16_t count;
@@ -332,6 +341,7 @@ struct [[gnu::packed]] BridgePort {
     uint8_t localSegment;
     uint16_t switchWord;
 };
+static_assert(sizeof(BridgePort) == 12);
 
 struct [[gnu::packed]] BRIDGEPORT {
     uint16_t count;
@@ -345,6 +355,7 @@ struct [[gnu::packed]] VlanTypeWord {
     uint16_t mark11 : 1;
     uint16_t type : 4;
 };
+static_assert(sizeof(VlanTypeWord) == 2);
 
 struct [[gnu::packed]] Vlan {
     VlanWord vlanWord;
@@ -353,6 +364,7 @@ struct [[gnu::packed]] Vlan {
     uint8_t groupNumber;
     uint8_t reserved;  // 255 as read
 };
+static_assert(sizeof(Vlan) == 8);
 
 struct [[gnu::packed]] _VLAN_CONFIG {
     uint16_t count;
@@ -400,12 +412,14 @@ struct [[gnu::packed]] SlotPortNibbles {
     uint8_t port : 4;
     uint8_t slot : 4;
 };
+static_assert(sizeof(SlotPortNibbles) == 1);
 
 struct [[gnu::packed]] FilterPortFlags {
     uint8_t reserved : 5;
     uint8_t mode : 2;  // 0, 1, 2, 3 for the switch's modes 2, 3, 1, 4
     uint8_t mark : 1;  // set by every read
 };
+static_assert(sizeof(FilterPortFlags) == 1);
 
 struct [[gnu::packed]] FilterPortHeader {
     SlotPortNibbles slotPort;
@@ -464,6 +478,7 @@ struct [[gnu::packed]] CircuitFlags {
     uint8_t flag3 : 1;
     uint8_t flag2 : 1;
 };
+static_assert(sizeof(CircuitFlags) == 1);
 
 enum CircuitAction : uint8_t {
     kCircuitKeep = 0,
@@ -506,6 +521,7 @@ struct [[gnu::packed]] PacketCircuit {
     uint16_t value8;
     uint16_t value9;
 };
+static_assert(sizeof(PacketCircuit) == 12);
 
 struct [[gnu::packed]] ATM_PKT_CKT_CFG_ {
     uint16_t count;
@@ -524,6 +540,7 @@ struct [[gnu::packed]] AtmElan {
     uint8_t flag3 : 1;
     uint8_t reserved3[3];
 };
+static_assert(sizeof(AtmElan) == 8);
 
 struct [[gnu::packed]] ATM_ELAN_CFG_ {
     uint16_t count;
@@ -540,6 +557,7 @@ struct [[gnu::packed]] SignallingPort {
     uint8_t flag13;
     uint8_t reserved[3];
 };
+static_assert(sizeof(SignallingPort) == 8);
 
 // Ports cannot be added, removed or reordered. A record with another count is left unsent.
 struct [[gnu::packed]] ATM_SIG_PORT_CFG_ {
@@ -568,6 +586,7 @@ struct [[gnu::packed]] CallRoute {
     uint16_t port;
     uint16_t value6;
 };
+static_assert(sizeof(CallRoute) == 28);
 
 struct [[gnu::packed]] ATM_CALL_ROUTE_CFG_ {
     uint16_t count;
@@ -585,6 +604,7 @@ struct [[gnu::packed]] LecsElan {
     uint8_t value5;
     uint8_t value3;
 };
+static_assert(sizeof(LecsElan) == 40);
 
 struct [[gnu::packed]] LECS_ATMF_ELAN_CFG {
     uint16_t count;
@@ -600,6 +620,7 @@ struct [[gnu::packed]] LecsServer {
     uint8_t reserved[3];
     AtmAddress address;
 };
+static_assert(sizeof(LecsServer) == 28);
 
 struct [[gnu::packed]] LECS_ATMF_LES_CFG_ {
     uint16_t count;
@@ -620,6 +641,7 @@ struct [[gnu::packed]] LecsSettings {
     uint32_t flag8;
     uint32_t value6;
 };
+static_assert(sizeof(LecsSettings) == 76);
 
 struct [[gnu::packed]] LECS_ATMF_LECS_CONFIG_ {
     uint16_t count;
@@ -649,6 +671,7 @@ struct [[gnu::packed]] TypedAtmAddress {
     uint32_t type;
     AtmAddress address;
 };
+static_assert(sizeof(TypedAtmAddress) == 24);
 
 struct [[gnu::packed]] LecClient {
     uint32_t changeMask;  // not used when writing
@@ -675,6 +698,7 @@ struct [[gnu::packed]] LecClient {
     uint32_t type4Count;
     AtmAddress type4Addresses[4];
 };
+static_assert(sizeof(LecClient) == 304);
 
 struct [[gnu::packed]] _LECCONFIG {
     uint16_t count;
@@ -687,6 +711,7 @@ struct [[gnu::packed]] AtmAddressPair {
     AtmAddress address3;
     AtmAddress address4;
 };
+static_assert(sizeof(AtmAddressPair) == 40);
 
 // value7, flag11, address4, address3Again and extraAddress5 are never written.
 struct [[gnu::packed]] LesBus {
@@ -714,6 +739,7 @@ struct [[gnu::packed]] LesBus {
     uint16_t reserved4;
     AtmAddressPair pairs[3];
 };
+static_assert(sizeof(LesBus) == 304);
 
 struct [[gnu::packed]] LESBUSCONFIG_ {
     uint16_t count;
@@ -731,6 +757,7 @@ struct [[gnu::packed]] GroupStats {
     uint8_t designatedRoot[8];
     uint16_t livePorts[16];  // for each slot, a bit for each of the first 16 ports
 };
+static_assert(sizeof(GroupStats) == 50);
 
 struct [[gnu::packed]] SYSTEMSTATS {
     uint8_t marker;  // 1
@@ -747,6 +774,7 @@ struct [[gnu::packed]] SlotResets {
     uint8_t reserved;
     uint32_t counters[4];
 };
+static_assert(sizeof(SlotResets) == 18);
 
 struct [[gnu::packed]] LASTRESETSTATUS {
     uint8_t slotCount;
@@ -820,6 +848,7 @@ struct [[gnu::packed]] CircuitStatus {
     uint8_t octets4[6];
     uint8_t reserved3[4];
 };
+static_assert(sizeof(CircuitStatus) == 16);
 
 struct [[gnu::packed]] ATMVCSTATUS {
     uint16_t reserved;
@@ -833,6 +862,7 @@ struct [[gnu::packed]] CircuitStats {
     uint16_t reserved;
     uint32_t values2to5[4];
 };
+static_assert(sizeof(CircuitStats) == 20);
 
 struct [[gnu::packed]] ATMVCSTATISTIC {
     uint16_t reserved;

@@ -289,5 +289,48 @@ TEST_F(Tables, ASwitchWithoutGroupsCanBeGivenOne) {
     EXPECT_THAT(TakeSets(), ElementsAre("swGroup[1] 2=1 3=3 4=1 5=2"));
 }
 
+// The switch keeps no policies or TLVs: their records stay with the caller, and nothing is sent.
+TEST_F(Tables, RecordsThatAreOnlyKeptSendNothing) {
+    const std::pair<AnyOperation, AnyOperation> kept[] = {
+        {GETLANEPOLICYINFO, SETLANEPOLICYINFO},
+        {GETLANEPOLICYATMINFO, SETLANEPOLICYATMINFO},
+        {GETLANEPOLICYMACINFO, SETLANEPOLICYMACINFO},
+        {GETLANEPOLICYRDINFO, SETLANEPOLICYRDINFO},
+        {GETLANETLVINFO, SETLANETLVINFO},
+        {GETHARDWAREINFO, SETHARDWAREINFO},
+    };
+    for (const auto& [get, set] : kept) {
+        std::vector<BYTE> record(get.recordSize);
+        for (size_t i = 0; i < record.size(); ++i)
+            record[i] = static_cast<BYTE>(i * 7 + 1);
+        if (get.recordSize != sizeof(HARDWAREINFO)) {
+            const std::vector<BYTE> given = record;
+            EXPECT_EQ(get.call(*session, record), swresult::kOk);
+            EXPECT_EQ(record, given);
+        }
+        EXPECT_EQ(set.call(*session, record), swresult::kOk);
+        std::ranges::fill(record, 0xEE);
+        EXPECT_EQ(set.call(*session, record), swresult::kOk);
+    }
+    EXPECT_THAT(network.Requests(), IsEmpty());
+    EXPECT_EQ(*session->changedFlag, 0);
+}
+
+// An answer that does not fit its column ends a walk as the end of the column does, with its rows.
+TEST_F(Tables, AWalkEndsWithItsRowsAtAnAnswerThatDoesNotFit) {
+    size_t walkSteps = 0;
+    Switch().OnAnswer([&](const snmp::Message& request, snmp::Message& answer) {
+        if (request.type == snmp::PduType::GetNextRequest && ++walkSteps == 2)
+            answer.bindings.back().value = snmp::Value::Text("spoilt");
+        return true;
+    });
+    BRIDGEGROUP groups{};
+    EXPECT_EQ(Call(GETBRIDGEINFO, groups), swresult::kOk);
+    EXPECT_EQ(groups.count, 1);
+    EXPECT_THAT(TakeBoxes(), IsEmpty());
+    EXPECT_EQ(Call(SETBRIDGEINFO, groups), swresult::kOk);
+    EXPECT_THAT(TakeSets(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace marquent
