@@ -7,6 +7,7 @@
 #include "cli/session.h"
 #include "host/popbroker/popbroker.h"
 #include "host/typebase/typebase.h"
+#include "platform/graphics/message_dialog.h"
 #include "platform/graphics/painting.h"
 #include "platform/graphics/screen.h"
 #include "platform/system/files.h"
@@ -166,6 +167,19 @@ std::string ErrorText(int error) {
     return known != std::end(kErrorTexts) ? known->second : Format("error %d", error);
 }
 
+// On a screen the popups ask and complain in windows, where their user looks, and not in lines on
+// standard error that take the safe answer.
+class BoxesOnScreen {
+public:
+    BoxesOnScreen() : m_usual(SetMessageBoxHandler(ShowMessageDialog)) {}
+    BoxesOnScreen(const BoxesOnScreen&) = delete;
+    BoxesOnScreen& operator=(const BoxesOnScreen&) = delete;
+    ~BoxesOnScreen() { SetMessageBoxHandler(std::move(m_usual)); }
+
+private:
+    MessageBoxHandler m_usual;
+};
+
 HWND FirstPopup() {
     return FindWindow(kPopupWindowClass, "");
 }
@@ -207,6 +221,7 @@ ExitStatus Popup(const Invocation& invocation) {
         return Fail("cannot ask for the objects of " + EscapeControls(request.name));
 
     if (!request.snapshot) {
+        const BoxesOnScreen boxes;
         RunUntil([] { return !FirstPopup(); });
         return ExitStatus::Done;
     }

@@ -61,6 +61,26 @@ std::string InnerLabel(double value) {
         std::abs(value) >= 1000 ? std::round(value) : value + std::copysign(1e-6, value), 1);
 }
 
+constexpr int kYDivisions = 10;
+
+double YTickValue(YRange range, int tick) {
+    return range.from + tick * (range.to - range.from) / double{kYDivisions};
+}
+
+bool HasInnerYLabel(int tick, bool logScale) {
+    return logScale ? tick == 1 || tick == 2 || tick == 5 : tick % 2 == 0;
+}
+
+// Empty for a tick without one.
+std::string YAxisLabel(YRange range, bool logScale, int tick, const char* unit) {
+    const double value = YTickValue(range, tick);
+    if (tick == 0 || tick == kYDivisions)
+        return Format("%d%s", Round(value), unit);
+    return HasInnerYLabel(tick, logScale) ? InnerLabel(value) : "";
+}
+
+constexpr int kYLabelOffset = kTickOffset + 4;
+
 void DrawXTick(CDC& dc, const CRect& chart, int x, int length, std::string_view label) {
     const int top = chart.bottom + kTickOffset;
     dc.Line({x, top}, {x, top + length});
@@ -118,8 +138,9 @@ std::vector<CPoint> vBuildPolyline(const CRect& chart, const YScale& scale,
 
 }  // namespace
 
-ChartLayout ChartLayout::vLayoutLegend(const CRect& area, int entries) {
+ChartLayout ChartLayout::vLayoutLegend(const CRect& area, int entries, int yLabelsReach) {
     ChartLayout layout{area.Inflated(-kSideMargin, 0)};
+    layout.chart.right -= std::max(yLabelsReach - kSideMargin - kLabelSpill, 0);
     layout.chart.bottom -= kBottomMargin;
     const int columnWidth =
         kLegendCharacters * kSmallFont.Metrics().tmAveCharWidth + LegendRowHeight();
@@ -174,8 +195,14 @@ void vDrawLegend(CDC& dc, const ChartLayout& layout, std::span<const LegendEntry
     }
 }
 
+int YAxisLabelsReach(YRange range, bool logScale, const char* unit) {
+    int widest = 0;
+    for (int tick = 0; tick <= kYDivisions; ++tick)
+        widest = std::max(widest, kSmallFont.Extent(YAxisLabel(range, logScale, tick, unit)).cx);
+    return kYLabelOffset + widest + 1;
+}
+
 void vDrawYAxis(CDC& dc, const CRect& chart, const YScale& scale, const char* unit, Medium medium) {
-    constexpr int kDivisions = 10;
     const SavedDC saved(dc);
     SelectLabelTools(dc, medium);
     if (medium == Medium::Screen)
@@ -185,17 +212,15 @@ void vDrawYAxis(CDC& dc, const CRect& chart, const YScale& scale, const char* un
 
     const int x = chart.right + kTickOffset;
     const int textHeight = dc.GetTextMetrics().tmHeight;
-    for (int tick = 0; tick <= kDivisions; ++tick) {
-        const double value =
-            scale.range.from + tick * (scale.range.to - scale.range.from) / double{kDivisions};
-        const int y = chart.bottom - scale.iScaleValue(value);
-        const CPoint labelAt{x + 4, y - textHeight / 2};
+    for (int tick = 0; tick <= kYDivisions; ++tick) {
+        const int y = chart.bottom - scale.iScaleValue(YTickValue(scale.range, tick));
         dc.SelectObject(CPen{kBlack});
         dc.Line({x, y}, {x + 2, y});
-        if (tick == 0 || tick == kDivisions) {
-            dc.TextOut(labelAt, Format("%d%s", Round(value), unit));
-        } else if (scale.logScale ? tick == 1 || tick == 2 || tick == 5 : tick % 2 == 0) {
-            dc.TextOut(labelAt, InnerLabel(value));
+        const std::string label = YAxisLabel(scale.range, scale.logScale, tick, unit);
+        if (label.empty())
+            continue;
+        dc.TextOut({chart.right + kYLabelOffset, y - textHeight / 2}, label);
+        if (tick != 0 && tick != kYDivisions) {
             dc.SelectObject(CPen{kGrey, 1, PS_DOT});
             dc.Line({chart.left, y}, {chart.right, y});
         }

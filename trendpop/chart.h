@@ -19,8 +19,11 @@ struct LegendEntry {
 
 // Where a chart and its legend lie.
 struct ChartLayout {
-    // Leaves room in `area` for the axes' labels and for a legend of so many entries.
-    static ChartLayout vLayoutLegend(const CRect& area, int entries);
+    // Leaves room in `area` for the axes' labels and for a legend of so many entries. The Y axis'
+    // labels take `yLabelsReach` pixels right of the chart; they may run kLabelSpill pixels beyond
+    // `area`, which every caller leaves free.
+    static ChartLayout vLayoutLegend(const CRect& area, int entries, int yLabelsReach = 0);
+    static constexpr int kLabelSpill = 6;
 
     CRect LegendBand() const;
     CRect LegendBox(int position) const;
@@ -36,6 +39,9 @@ struct ChartLayout {
 
 void vDrawLegend(CDC& dc, const ChartLayout& layout, std::span<const LegendEntry> entries,
                  Medium medium);
+
+// The room that the Y axis' labels take right of the chart, with their ticks.
+int YAxisLabelsReach(YRange range, bool logScale, const char* unit);
 
 // Also draws the chart's ground and grid. `unit` follows the two end labels.
 void vDrawYAxis(CDC& dc, const CRect& chart, const YScale& scale, const char* unit, Medium medium);

@@ -76,6 +76,8 @@ private:
     ChartLayout vGetOwnerChartRect() const;
     CRect vGetContentRect() const;
     YScale ScaleOf(const CRect& chart, const TrendItem& item) const;
+    const char* YUnit() const;
+    int YLabelsReach() const;
     std::optional<int> AlarmY(const CRect& chart) const;
     std::string Caption() const;
     void DrawScaleAndLegend(CDC& dc, const ChartLayout& layout, Medium medium) const;

@@ -171,8 +171,8 @@ void CPopWnd::vOnPrint() {
         return;
     }
     PrintPage(m_hWnd, title, [this](CDC& dc, const CRect& page) {
-        const ChartLayout layout = ChartLayout::vLayoutLegend(page.Inflated(-kInset, -kInset),
-                                                              static_cast<int>(Legend().size()));
+        const ChartLayout layout = ChartLayout::vLayoutLegend(
+            page.Inflated(-kInset, -kInset), static_cast<int>(Legend().size()), YLabelsReach());
         DrawScaleAndLegend(dc, layout, Medium::Paper);
         vDrawXAxis(dc, layout, Current(), Medium::Paper);
         vDrawLines(dc, layout.chart, Medium::Paper);

@@ -45,14 +45,24 @@ std::vector<LegendEntry> CPopWnd::Legend() const {
 }
 
 ChartLayout CPopWnd::WindowLayout() const {
-    return ChartLayout::vLayoutLegend(ContentRect(), static_cast<int>(Legend().size()));
+    return ChartLayout::vLayoutLegend(ContentRect(), static_cast<int>(Legend().size()),
+                                      YLabelsReach());
 }
 
 ChartLayout CPopWnd::vGetOwnerChartRect() const {
     const CRect area = CRect::From(Current().Descriptor().rcOwner);
     return ChartLayout::vLayoutLegend(
         area.Inflated(-kOwnerInset, -kOwnerInset),
-        Current().Has(kOptionOwnerLegend) ? static_cast<int>(Legend().size()) : 0);
+        Current().Has(kOptionOwnerLegend) ? static_cast<int>(Legend().size()) : 0, YLabelsReach());
+}
+
+const char* CPopWnd::YUnit() const {
+    return !kIsAppTrend || Current().Has(kOptionPercent) ? "%" : "";
+}
+
+// A wide range must not push its labels out of the window.
+int CPopWnd::YLabelsReach() const {
+    return YAxisLabelsReach(m_range, Current().Has(kOptionLogScale), YUnit());
 }
 
 CRect CPopWnd::vGetContentRect() const {
@@ -82,8 +92,7 @@ std::string CPopWnd::Caption() const {
 }
 
 void CPopWnd::DrawScaleAndLegend(CDC& dc, const ChartLayout& layout, Medium medium) const {
-    const bool isPercent = !kIsAppTrend || Current().Has(kOptionPercent);
-    vDrawYAxis(dc, layout.chart, ScaleOf(layout.chart, Current()), isPercent ? "%" : "", medium);
+    vDrawYAxis(dc, layout.chart, ScaleOf(layout.chart, Current()), YUnit(), medium);
     if (layout.rows > 0)
         vDrawLegend(dc, layout, Legend(), medium);
 }

@@ -1,4 +1,9 @@
 // Options, Zoom, Save and Print, and the table display.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
 #include "trendpop/tests/trend_test.h"
 
 namespace marquent {
@@ -74,6 +79,29 @@ TEST_F(Commands, SaveWritesEverySampleWithItsTime) {
     Command(kPopupSave);
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_THAT(boxes[0].text, HasSubstr("impossible.tab"));
+}
+
+// The file system refuses to let a file grow beyond a few bytes, even for root.
+TEST_F(Commands, AnExportThatCannotBeWrittenKeepsTheOldFile) {
+    Open();
+    Poll(5);
+    WriteFile("export.tab", "old");
+    rlimit usual{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &usual), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = usual;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    user.savePaths = {"export.tab"};
+    Command(kPopupSave);
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_EQ(FileText("export.tab"), "old");
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_THAT(boxes[0].text, HasSubstr("export.tab"));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("export.tab.")) << entry.path();
 }
 
 TEST_F(Commands, OptionsOpensWithTheLargestUnitAndChecksItsFields) {

@@ -158,6 +158,30 @@ TEST_F(Drawing, LabelsItsAxesAndFollowsThePeak) {
     }
 }
 
+// A wide range gives wide labels, which take room from the chart rather than leave the window.
+TEST_F(Drawing, KeepsEveryLabelInsideTheWindowAndTheOwner) {
+    Create(kPopup, InOwner(kOptionOwnWindow | kOptionOwnerDrawing | kOptionLogScale));
+    Show(kPopupShow);
+    for (const DWORD level : {0, 5, 9})
+        Poll(level);
+    for (const std::array<SHORT, 2> range :
+         {std::array<SHORT, 2>{0, 100}, {-32000, 32000}, {0, 30000}, {9999, -9999}}) {
+        Call<IxSetZoomRange>("IXSETZOOMRANGE", kPopup, 0, range.data());
+        user.texts.clear();
+        user.Repaint(Window());
+        RepaintOwner();
+        const CRect client = GetClientRect(Window());
+        const CRect area = CRect::From(kOwnerArea);
+        for (const VirtualUser::DrawnText& text : user.texts) {
+            const CRect within = text.window == owner.Handle() ? area : client;
+            EXPECT_EQ(text.extent.Intersection(within), text.extent)
+                << text.text << " of " << range[0] << ".." << range[1];
+        }
+        EXPECT_THAT(user.texts, Contains(testing::Field(&VirtualUser::DrawnText::text,
+                                                        Format("%d%%", range[1]))));
+    }
+}
+
 TEST_F(Drawing, NamesTheInstanceUnlessThereAreSeveral) {
     POPBROKER descriptor = Item();
     descriptor.stDesc.wDeviceType = kDeviceTypePort;

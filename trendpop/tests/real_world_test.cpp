@@ -41,6 +41,18 @@ protected:
         user.Await([title] { return GetWindowText(GetActiveWindow()) == title; });
     }
 
+    // Where the Options button lies in any trend popup.
+    CPoint OptionsButton() {
+        const LoadedLibrary library("TRENDPOP.DLL");
+        const POPBROKER descriptor = SampleDescriptor("TEST.INI");
+        const OwnedBlock block = OwnedBlock::CopyOf(BytesOf(descriptor));
+        GetProcAddress<IxCreatePopup>(library.Handle(), "IXCREATEPOPUP")(kPopup, server.Handle(),
+                                                                         block.Handle());
+        const CPoint center = ToolButtonRect(PopupWindows().at(0), kOptionsButton).Center();
+        GetProcAddress<IxDestroyPopup>(library.Handle(), "IXDESTROYPOPUP")(kPopup);
+        return center;
+    }
+
     FakePopupServer server;
 };
 
@@ -92,6 +104,31 @@ TEST_F(TrendOnAScreen, ObeysARealMouseAndKeyboard) {
     Picture("table");
     ASSERT_TRUE(user.WaitUntil([] { return true; }));
     EXPECT_EQ(VirtualUser::CountPixels(window, kRed, chart), 0);
+}
+
+// The command's popup checks the Options dialog's fields with a message box on the screen, and not
+// with a line on standard error that nobody sees.
+TEST_F(TrendOnAScreen, TheCommandsPopupShowsItsMessageBoxesOnTheScreen) {
+    const auto xdotool = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"xdotool", "search", "--sync", "--name"});
+        return ChildProcess(std::move(arguments)).Finish().status;
+    };
+    const auto optionsWindows = [] {
+        const ProcessResult found =
+            ChildProcess({"xdotool", "search", "--name", "^Options$"}).Finish();
+        return SplitList(found.output, "\n").size();
+    };
+    ChildProcess popup(MarquentCommand({"--demo", "popup", "trend"}));
+    const CPoint options = OptionsButton();
+    ASSERT_EQ(xdotool({"^Interface Traffic", "windowfocus", "--sync", "mousemove", "--window", "%1",
+                       std::to_string(options.x), std::to_string(options.y), "click", "1"}),
+              0);
+    ASSERT_EQ(
+        xdotool({"^Options$", "windowfocus", "--sync", "key", "alt+p", "ctrl+a", "5", "Return"}),
+        0);
+    EXPECT_TRUE(user.WaitUntil([&] { return optionsWindows() == 2; }));
+    popup.Signal(SIGTERM);
+    EXPECT_THAT(popup.Finish().output, testing::Not(HasSubstr("Please enter")));
 }
 
 class TrendOutside : public PlatformTest {
