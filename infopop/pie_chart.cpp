@@ -105,13 +105,15 @@ void CPopWnd::vDrawPieChart(CDC& dc, RedrawTarget target, bool first) {
     const uint64_t total = totals.back();
     const bool percent = Has(kOptionPercent);
 
+    // A number gets a character's room to spare, so that the box's frame does not touch it.
+    // A number has a character to spare, so that the box's frame does not touch it.
     int valueColumn = dc.GetTextExtent("999 %").cx;
     size_t longestLabel = 0;
     int longestWord = 0;
     for (const Slice& slice : slices) {
         if (!percent)
-            valueColumn =
-                std::max(valueColumn, dc.GetTextExtent(LegendText(slice, total, false, false)).cx);
+            valueColumn = std::max(valueColumn,
+                                   dc.GetTextExtent(LegendText(slice, total, false, false)).cx + c);
         longestLabel = std::max(longestLabel, SliceLabel(slice).size());
         longestWord = std::max(longestWord, dc.GetTextExtent(FirstWord(SliceLabel(slice))).cx);
     }
