@@ -227,7 +227,7 @@ void CPopWnd::iOnService(int part, HGLOBAL reply) {
         TakeReply(view);
     if (!IsOpen())
         return;
-    if (!IsVisible() && ShowsItself(Descriptor()))
+    if (!IsVisible() && (Has(kOptionOwnerDrawing) || ShowsItself(Descriptor())))
         ShowAfterFirstReply();
     else {
         vUpdateToolBar(false);
