@@ -200,10 +200,7 @@ void CPopWnd::vApplyChanges() {
     if (m_holdCount == 0)
         return;
     if (!(m_groupFlags & kMibGroupSetAsWhole)) {
-        for (size_t number = 0; number < m_values.size() && IsOpen(); ++number) {
-            if (m_values[number].editState == kChanged)
-                ApplyOne(number);
-        }
+        ApplyEachChanged();
         return;
     }
     std::vector<size_t> numbers;
@@ -220,6 +217,14 @@ void CPopWnd::vApplyChanges() {
     }
     if (lastChanged)
         SendSet(numbers, texts, static_cast<int>(*lastChanged));
+}
+
+// One SET for each changed value. A message box may let the popup be closed meanwhile.
+void CPopWnd::ApplyEachChanged() {
+    for (size_t number = 0; number < m_values.size() && IsOpen(); ++number) {
+        if (m_values[number].editState == kChanged)
+            ApplyOne(number);
+    }
 }
 
 void CPopWnd::ApplyOne(size_t number) {
@@ -261,10 +266,7 @@ void CPopWnd::vApplyRedundancyChanges() {
         SendSet(std::array<size_t, 2>{kPeerState, kPeerAddress},
                 std::array{text(kPeerState), text(kPeerAddress)}, changed, kPeerRequest);
     } else {
-        for (size_t number = 0; number < m_values.size() && IsOpen(); ++number) {
-            if (m_values[number].editState == kChanged)
-                ApplyOne(number);
-        }
+        ApplyEachChanged();
     }
 }
 

@@ -46,22 +46,12 @@ std::string LegendText(const Slice& slice, uint64_t total, bool percent, bool fi
 
 }  // namespace
 
-DWORD PieCount(const ValueRecord& value, CounterMode mode, bool baseline) {
-    const CounterState& counter = value.counter;
-    if (baseline && mode == CounterMode::Delta)
-        return counter.accumulated;
-    if (mode == CounterMode::Rate)
-        return counter.current >= counter.previous ? counter.current - counter.previous
-                                                   : counter.current;
-    return counter.current;
-}
-
 std::vector<Slice> PrepareSlices(std::span<const ValueRecord> values, size_t wanted,
                                  CounterMode mode, bool baseline) {
     std::vector<Slice> slices;
     for (size_t index = 0; index < std::min(values.size(), kMaxSlices); ++index) {
         if (values[index].IsCounter())
-            slices.push_back({&values[index], PieCount(values[index], mode, baseline),
+            slices.push_back({&values[index], ShownCount(values[index].counter, mode, baseline),
                               static_cast<BYTE>(index)});
     }
     std::ranges::stable_sort(slices, std::greater{}, &Slice::count);

@@ -17,10 +17,6 @@ struct Slice {
     BYTE index = kOthers;  // the value's place in the group
 };
 
-// What a counter counts in each mode: since Reset counter in Delta; since the last poll in Rate,
-// unless it has started again; otherwise all.
-DWORD PieCount(const ValueRecord& value, CounterMode mode, bool baseline);
-
 // Of the first 16 values, those that are counters. With more than `wanted`, the last slice is
 // "others" and holds all that do not fit.
 std::vector<Slice> PrepareSlices(std::span<const ValueRecord> values, size_t wanted,

@@ -42,18 +42,16 @@ constexpr StatusPane kPanes[] = {{kPaneStatus, kStatusPaneWidth},
 constexpr CSize kWindowSize{350, 240};
 constexpr std::string_view kRedundancyGroup = "Redundancy";
 
-// The number that a counter shows in each mode. Across a wrap, Rate shows the raw value, since a
-// counter that has started again looks the same.
+}  // namespace
+
 DWORD ShownCount(const CounterState& counter, CounterMode mode, bool baseline) {
-    if (mode == CounterMode::Delta && baseline)
+    if (baseline && mode == CounterMode::Delta)
         return counter.accumulated;
     if (mode == CounterMode::Rate)
         return counter.current >= counter.previous ? counter.current - counter.previous
                                                    : counter.current;
     return counter.current;
 }
-
-}  // namespace
 
 CPopWnd::CPopWnd(SHORT popupID) : CPopupWindow(popupID, {pictures::kValueIcon, kButtons, kPanes}) {}
 
@@ -238,10 +236,9 @@ void CPopWnd::iOnService(int part, HGLOBAL reply) {
 }
 
 void CPopWnd::TakeReply(const MibReplyView& reply) {
-    const std::span<const MibObjectRecord> objects = reply.Template().Objects();
     const MibRow row = reply.Row(0);
     for (size_t number = 0; number < m_values.size(); ++number) {
-        if (number >= objects.size() || !TakeValue(number, objects[number], row[number])) {
+        if (number >= row.size() || !TakeValue(number, row[number])) {
             m_status = POLLST_BADPARSING;
             return;
         }
@@ -254,7 +251,7 @@ void CPopWnd::TakeReply(const MibReplyView& reply) {
     iRedraw(static_cast<RedrawTarget>(kRedrawWindow | kRedrawOwner));
 }
 
-bool CPopWnd::TakeValue(size_t number, const MibObjectRecord& object, const MibValue& value) {
+bool CPopWnd::TakeValue(size_t number, const MibValue& value) {
     ValueRecord& record = m_values[number];
     if (!value || static_cast<BYTE>(value.Type()) != record.displayType)
         return false;
@@ -263,7 +260,6 @@ bool CPopWnd::TakeValue(size_t number, const MibObjectRecord& object, const MibV
         record.counter.Take(static_cast<DWORD>(value.Integer()));
         shown.SetInteger(ShownCount(record.counter, m_counterMode, m_baseline));
     }
-    static_cast<void>(object);
     record.converted = std::move(shown);
     return true;
 }

@@ -30,6 +30,11 @@ enum ValueMessage : WORD {
     kGroupChangeError = 122,
 };
 
+// The number that a counter shows: all that it holds (Total); what it has counted since Reset
+// counter (Delta); or since the last poll (Rate), unless it is lower than then, since a counter
+// that has wrapped looks like one that has started again, and then what it holds.
+DWORD ShownCount(const CounterState& counter, CounterMode mode, bool baseline);
+
 enum EditState : BYTE { kUntouched = 0, kChanged = 1, kBeingEdited = 255 };
 
 inline constexpr size_t kMaxLabel = 40;
@@ -84,7 +89,7 @@ private:
     OwnedBlock FindGroupData(std::string_view group) const;
     int iAllocData();
     void TakeReply(const MibReplyView& reply);
-    bool TakeValue(size_t number, const MibObjectRecord& object, const MibValue& value);
+    bool TakeValue(size_t number, const MibValue& value);
     void ShowAfterFirstReply();
     void AcceptedService(HGLOBAL block);
     void vDestroyValueControls();
@@ -125,6 +130,7 @@ private:
     void vOnCancelChange();
     void vApplyChanges();
     void vApplyRedundancyChanges();
+    void ApplyEachChanged();
     void ApplyOne(size_t number);
     std::string ControlText(size_t number) const;
     std::string SelectedText(size_t number) const;
