@@ -169,6 +169,23 @@ TEST_F(Values, APieHasTheLargestSlicesFirstAndGathersTheRest) {
     EXPECT_GT(PixelsOf(kBlack), 0);
 }
 
+TEST_F(Values, APieTakesTheFirstSixteenValuesOnly) {
+    std::string group = "group \"Ports\"\n";
+    for (int port = 1; port <= 20; ++port)
+        group += Format("    ifInOctets@%d \"Port %d\"\n", port, port);
+    WriteFile("mib/site.mib", group);
+    Create(kPopup, Group("Ports", kOptionPieChart | kOptionNumbers));
+    Row counts;
+    for (int port = 1; port <= 20; ++port)
+        counts.push_back(std::to_string(port * 10));
+    Poll(counts);
+    std::vector<std::string> texts = user.Repaint(Window());
+    // Room for nine lines: the eight largest of the first sixteen, and the other eight together.
+    EXPECT_THAT(texts, IsSupersetOf({"Port 16", "160", "Port 9", "90", "others", "360"}));
+    EXPECT_THAT(texts, Not(Contains("Port 17")));
+    EXPECT_THAT(texts, Not(Contains("Port 8")));
+}
+
 TEST_F(Values, APieOfHugeCountersKeepsItsShares) {
     OpenInterface(kOptionPieChart | kOptionNumbers);
     Poll(Interface({"4294967295", "0", "0", "0", "0", "4294967295"}));
