@@ -146,6 +146,22 @@ TEST_F(Values, OptionsChangeTheIntervalTheGroupAndTheMethod) {
     EXPECT_THAT(server.TakeLog(), testing::IsEmpty());
 }
 
+TEST_F(Values, TheOptionsOfferOnlyWhatThePopupAllows) {
+    Create(kPopup, Group("System"));
+    Poll(kSystemValues);
+    user.OnNextDialog([&](HWND dialog) {
+        for (const auto& [box, shown] :
+             {std::pair{kGroupBox, "System"}, std::pair{kMethodBox, "Text List"},
+              std::pair{kDataValueBox, "Number"}}) {
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, box))) << shown;
+            EXPECT_EQ(CComboBox(GetDlgItem(dialog, box)).GetSelectedText(), shown);
+        }
+        EXPECT_EQ(GetWindowText(GetDlgItem(dialog, 200)), "System - sample");
+        user.ClickButton(dialog, IDCANCEL);
+    });
+    user.ClickToolButton(Window(), kOptionsButton);
+}
+
 TEST_F(Values, APieHasTheLargestSlicesFirstAndGathersTheRest) {
     OpenInterface(kOptionPieChart | kOptionPercent);
     Poll(Interface({"600", "0", "0", "0", "100", "300"}));
