@@ -49,6 +49,19 @@ TEST_F(Exports, RefuseWhatCannotBeShown) {
     EXPECT_EQ(LeftBlocks(), "");
 }
 
+TEST_F(Exports, TraceWhyAGroupCannotBeShownWithoutTheCommunities) {
+    SetSetting("POPUP.INI", "Trace", "INFOPOP", "3");
+    POPBROKER descriptor = Group("No Such Group");
+    descriptor.iPollInt = -1;
+    EXPECT_EQ(Create(kPopup, descriptor), POPERR_MIB);
+    const std::string trace = FileText("INFOPOP.LOG");
+    for (const char* entry : {"iXCreatePopup: popupID: 7", "stPOPBROKER.szGroup:No Such Group",
+                              "iGetMIBGroupData(No Such Group) failed in popwnd at Line ",
+                              "iGetMIBGroupData(nullDesc,No Such Group) failed in popwnd at Line "})
+        EXPECT_THAT(trace, HasSubstr(entry));
+    EXPECT_THAT(trace, testing::Not(testing::ContainsRegex("public|private")));
+}
+
 TEST_F(Exports, HoldFortyPopups) {
     for (SHORT popupID = 1; popupID <= 40; ++popupID)
         ASSERT_EQ(Create(popupID, Group("System")), 0);
