@@ -49,6 +49,9 @@ constexpr std::pair<int, const char*> kErrorTexts[] = {
     {POPERR_WINDOW, "its window could not be made"},
     {POPERR_DEFINITION, "it has no objects or no items, or a bad formula"},
     {POPERR_GROUPNOTFORDEVICE, "the group is not meant for this device"},
+    {POPERR_GROUPNOTFORSEGMENT, "the group is not meant for a segment"},
+    {POPERR_GROUPNOTFORRING, "the group is not meant for a ring"},
+    {POPERR_CONTROLS, "the controls for its values could not be made"},
 };
 
 struct Request {

@@ -17,3 +17,6 @@ devicetype 15 "Domain"
 
 # Without conditions it matches every agent, and loses to any profile that has one.
 agent GENERIC 1.0 vendor="Generic" device="Device"
+
+# A unit with a redundant peer (mib/redundancy.mib).
+agent REDUNDANT 1.0 vendor="Generic" device="Redundant Unit" oid=redundancyAgents.1
