@@ -15,9 +15,9 @@ inline constexpr std::string_view kWriteCommunity = "wrJ4tkP9mh";
 inline constexpr std::string_view kLogin = "lgMw3zT6qy";
 inline const std::vector<std::string_view> kSecrets = {kReadCommunity, kWriteCommunity, kLogin};
 
-// A run that the weather spoiled is made again, as a user would, this many times at most. Without
-// retransmissions a routescan run is whole less than half the time; a limit far above what the
-// fixed weather needs keeps the test from failing on a change of some server's request order.
+// A run that the weather spoiled is made again, as a user would, this many times at most. Nothing
+// is sent twice, so a routescan run is whole less than half the time. Over forty seeds of the
+// test's weather no client needed more than twelve runs.
 inline constexpr int kAttempts = 20;
 
 // A client's part in the run. Start is called again after a run that was not whole.

@@ -104,38 +104,58 @@ private:
     RecordingWindow m_window;
 };
 
+// Maps the demo's Ethernet hub or its token ring, and expects every module with all its nodes.
 class MeshmapClient final : public HandBackClient {
 public:
-    MeshmapClient()
-        : HandBackClient("meshmap", kMeshmapProgram,
-                         Format("-n127.0.30.1 -t1 -r%s", kReadCommunity.data())) {}
+    // Each is "kind mac module slot/port/cluster"; the order is that of the answers.
+    using Records = std::set<std::string>;
+
+    MeshmapClient(std::string_view seed, NetworkType type, Records expected)
+        : HandBackClient("meshmap " + std::string(seed), kMeshmapProgram,
+                         Format("-n%s -t1 -r%s", seed.data(), kReadCommunity.data())),
+          m_type(type),
+          m_expected(std::move(expected)) {}
 
     std::string Found() const override {
-        if (!topology)
-            return "no result";
-        std::string lines;
-        for (const auto& [record, addresses] : topology->nodes) {
-            lines += Format("%s %s\n", record.kind == NodeKind::Node ? "node" : "module",
-                            record.mac.ToString().c_str());
-        }
-        return lines;
+        return Join(std::vector(m_found.begin(), m_found.end()), "\n");
     }
 
-    std::optional<NodeTopology> topology;
+    inline static const Records kEthernet = {"module 02:00:00:30:00:01 02:00:00:30:00:01 1/0/0",
+                                             "node 02:00:00:30:01:01 02:00:00:30:00:01 1/1/0",
+                                             "node 02:00:00:30:01:02 02:00:00:30:00:01 1/2/0",
+                                             "node 02:00:00:30:01:03 02:00:00:30:00:01 1/5/0",
+                                             "module 02:00:00:30:00:02 02:00:00:30:00:02 1/0/0",
+                                             "node 02:00:00:30:02:01 02:00:00:30:00:02 1/3/0",
+                                             "node 02:00:00:30:02:02 02:00:00:30:00:02 2/7/0",
+                                             "module 02:00:00:30:00:03 02:00:00:30:00:03 2/0/0",
+                                             "node 02:00:00:30:03:01 02:00:00:30:00:03 3/4/1",
+                                             "node 02:00:00:30:03:02 02:00:00:30:00:03 3/9/1"};
+    // The last station is known only from its neighbour's report.
+    inline static const Records kTokenRing = {"module 02:00:00:31:00:01 02:00:00:31:00:01 1/0/0",
+                                              "node 02:00:00:31:01:02 02:00:00:31:00:01 2/1/0",
+                                              "node 02:00:00:31:01:01 02:00:00:31:00:01 2/4/0",
+                                              "module 02:00:00:31:00:02 02:00:00:31:00:02 1/0/0",
+                                              "node 02:00:00:31:02:01 02:00:00:31:00:02 3/6/0",
+                                              "node 02:00:00:31:09:01 00:00:00:00:00:00 0/0/0"};
 
 private:
     bool Take(const MSG& message) override {
-        topology = ReadNodeResult(HGLOBAL(LOWORD(message.lParam)));
-        if (!topology || topology->header.networkType != NetworkType::Ethernet)
-            return false;
-        // Every module answered with its nodes: none is left without.
-        size_t modules = 0;
-        size_t nodes = 0;
-        for (const auto& [record, addresses] : topology->nodes)
-            ++(record.kind == NodeKind::Module ? modules : nodes);
-        return modules > 0 && nodes >= modules;
+        const std::optional<NodeTopology> topology =
+            ReadNodeResult(HGLOBAL(LOWORD(message.lParam)));
+        m_found.clear();
+        for (const auto& [record, addresses] : topology.value_or(NodeTopology{}).nodes) {
+            m_found.insert(
+                Format("%s %s %s %d/%d/%d", record.kind == NodeKind::Node ? "node" : "module",
+                       record.mac.ToString().c_str(), record.moduleMac.ToString().c_str(),
+                       record.slot, record.port, record.cluster));
+        }
+        return topology && topology->header.networkType == m_type && m_found == m_expected;
     }
     HWND ServerWindow(const MSG& message) const override { return HWND(HIWORD(message.lParam)); }
+
+    NetworkType m_type;
+    Records m_expected;
+    Records m_found;
 };
 
 class HubscanClient final : public HandBackClient {
@@ -165,19 +185,24 @@ private:
     HWND ServerWindow(const MSG& message) const override { return HWND(message.wParam); }
 };
 
-// Asks the daemon for one data set, and gathers the responses.
+// Asks the daemon for one data set, or adds a control row to it, and gathers the responses. The
+// write community goes with both.
 class ProbewatchClient final : public Client {
 public:
-    ProbewatchClient() : Client("probewatch") {}
+    enum class Kind { Read, Add };
+
+    explicit ProbewatchClient(Kind kind)
+        : Client(kind == Kind::Read ? "probewatch read" : "probewatch add"), m_kind(kind) {}
 
     void Start() override {
         answers.clear();
+        ++m_run;
         if (!hGetDaemonWnd()) {
             EXPECT_TRUE(WinExec("probewatch", "", SW_HIDE));
         }
         std::optional<probewatch::Request> request = probewatch::RequestFromCommandLine(
-            Format("-n127.0.60.1 -fRMON.INI -uStatistics -t1 -r%s -w%s", kReadCommunity.data(),
-                   kWriteCommunity.data()));
+            Format("%s -n127.0.60.1 -fRMON.INI -t1 -r%s -w%s", DataSet().c_str(),
+                   kReadCommunity.data(), kWriteCommunity.data()));
         ASSERT_TRUE(request);
         request->client = m_window.Handle();
         m_transaction = probewatch::SendRequest(hGetDaemonWnd(), *request);
@@ -189,7 +214,7 @@ public:
             return Outcome::Running;
         const bool whole = !answers.empty() && answers.back().status == Status::Complete &&
                            answers.back().error == probewatch::Error::None &&
-                           !answers.back().rows.empty();
+                           (m_kind == Kind::Add || !answers.back().rows.empty());
         return whole ? Outcome::Whole : Outcome::Spoiled;
     }
 
@@ -205,6 +230,14 @@ public:
 private:
     using Status = probewatch::Status;
 
+    // An add that the weather broke off may have made its row, so each run takes a new index.
+    std::string DataSet() const {
+        return m_kind == Kind::Read ? "-uStatistics"
+                                    : Format("-uStatistics -sADD -I1 -i%d", 10 + m_run);
+    }
+
+    Kind m_kind;
+    int m_run = 0;
     LRESULT m_transaction = 0;
     OwnedWindow m_window{{.procedure = [this](HWND, WORD message, WPARAM, LPARAM lParam) {
         if (message == RegisterWindowMessage(probewatch::kResponseMessage))

@@ -192,12 +192,15 @@ protected:
 // the shutdown while they are still there, as a host's end does. Returns the runs of each.
 std::map<std::string, int> SystemTest::RunEveryClient() {
     RoutescanClient routescan;
-    MeshmapClient meshmap;
+    MeshmapClient ethernet("127.0.30.1", NetworkType::Ethernet, MeshmapClient::kEthernet);
+    MeshmapClient ring("127.0.31.1", NetworkType::TokenRing, MeshmapClient::kTokenRing);
     HubscanClient hubscan;
-    ProbewatchClient probewatch;
+    ProbewatchClient reader(ProbewatchClient::Kind::Read);
+    ProbewatchClient adder(ProbewatchClient::Kind::Add);
     SwpollClient swpoll;
     std::vector<std::unique_ptr<PopupClient>> popups;
-    std::vector<Client*> clients = {&routescan, &meshmap, &hubscan, &probewatch, &swpoll};
+    std::vector<Client*> clients = {&routescan, &ethernet, &ring,  &hubscan,
+                                    &reader,    &adder,    &swpoll};
     for (const PopupLine& line : kPopups)
         clients.push_back(popups.emplace_back(std::make_unique<PopupClient>(line)).get());
 
