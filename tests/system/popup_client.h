@@ -9,8 +9,8 @@
 
 namespace marquent::system {
 
-// What to open on the demo's agent. `name` is a definition file, or for an info popup a MIB group;
-// `trace` is the library's key under [Trace] in POPUP.INI.
+// What to open on the demo's agent, in a window of its own. `name` is a definition file, or for an
+// info popup a MIB group; `trace` is the library's key under [Trace] in POPUP.INI.
 struct PopupLine {
     PopupKind kind;
     DWORD options;
@@ -67,7 +67,7 @@ private:
         descriptor.wTimeOut = 1;
         descriptor.iPollInt = 1;
         descriptor.uHistory = 1;
-        descriptor.dwOption = m_line.options;
+        descriptor.dwOption = kOptionOwnWindow | m_line.options;
         descriptor.iLine = m_line.line;
         descriptor.stInst.lIndex = m_line.index;
         CopyText(descriptor.szRComm, kReadCommunity);

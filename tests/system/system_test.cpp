@@ -24,8 +24,8 @@ using ::testing::SizeIs;
 // A tenth of the answers lost, and some doubled or overtaken. One seed gives one history.
 constexpr simnet::Weather kWeather{.lost = 0.1, .doubled = 0.05, .reordered = 0.05, .seed = 13};
 
-constexpr DWORD kTrendOptions = kOptionOwnWindow | kOptionLineChart | kOptionLineChoice |
-                                kOptionMethodChoice | kOptionAutoRange | kOptionOwnerLegend;
+constexpr DWORD kTrendOptions = kOptionLineChart | kOptionLineChoice | kOptionMethodChoice |
+                                kOptionAutoRange | kOptionOwnerLegend;
 
 // The popups to open, one line for each library. With kOptionAlarm every sample goes to the alarm
 // log, since the thresholds are 0.
@@ -44,6 +44,11 @@ std::set<std::string> Traces() {
             names.insert("ALARMS.LOG");
     }
     return names;
+}
+
+// hubscan names its trace for the run: REPxxxx.log.
+bool IsHubscanTrace(const std::string& name) {
+    return name.starts_with("REP") && name.ends_with(".log");
 }
 
 // The demo's *.net files as one description, with the Vandrel switch's login made ours, and the
@@ -229,12 +234,15 @@ TEST_F(SystemTest, EveryServerAndPopupRunsTogetherInBadWeatherAndLeavesNothingBe
     // No file is left but the settings, the traces and logs that were asked for, and hubscan's.
     std::set<std::string> unexpected;
     for (const std::string& name : Files()) {
-        const bool expected = settings.contains(name) || traces.contains(name) ||
-                              (name.starts_with("REP") && name.ends_with(".log"));
+        const bool expected =
+            settings.contains(name) || traces.contains(name) || IsHubscanTrace(name);
         if (!expected)
             unexpected.insert(name);
     }
     EXPECT_THAT(unexpected, IsEmpty());
+    EXPECT_TRUE(std::ranges::any_of(Files(), [&](const std::string& name) {
+        return IsHubscanTrace(name) && !FileText(name).empty();
+    })) << "hubscan wrote no trace";
 
     // Every trace was written, and none holds a secret; nor does anything else that was written
     // or shown. Only the settings that the test wrote hold the communities.
