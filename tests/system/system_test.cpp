@@ -35,6 +35,9 @@ const PopupLine kPopups[] = {
      "TRENDPOP"},
 };
 
+// Long enough for every server to be at work, too short for any to be done.
+constexpr auto kMidRun = 2s;
+
 // The traces and logs that the test switches on, as they are named in the platform directory.
 std::set<std::string> Traces() {
     std::set<std::string> names = {"ROUTER.LOG", "ndtopo.txt", "ndtopo.log", "RMON.LOG"};
@@ -183,7 +186,12 @@ protected:
         return found;
     }
 
-    std::map<std::string, int> RunEveryClient();
+    // Nothing is left running or held (the fixture checks blocks, timers and the store again), and
+    // no file but the settings, hubscan's traces and these.
+    void ExpectNothingLeft(const std::set<std::string>& settings,
+                           const std::set<std::string>& traces);
+    // Nothing that was written or shown holds a secret, but the settings that the test wrote.
+    void ExpectNoSecrets(const std::string& standardError);
 
     VirtualUser user;
     std::vector<std::string> titles;  // of every window, as each was set
@@ -193,61 +201,40 @@ protected:
     }};
 };
 
-// Runs every client at once until each has its outcome, checks what they found, and broadcasts
-// the shutdown while they are still there, as a host's end does. Returns the runs of each.
-std::map<std::string, int> SystemTest::RunEveryClient() {
+// One client of each server, two of probewatch's and meshmap's, and the popups.
+struct Clients {
+    Clients() {
+        for (const PopupLine& line : kPopups)
+            all.push_back(popups.emplace_back(std::make_unique<PopupClient>(line)).get());
+    }
+
     RoutescanClient routescan;
-    MeshmapClient ethernet("127.0.30.1", NetworkType::Ethernet, MeshmapClient::kEthernet);
-    MeshmapClient ring("127.0.31.1", NetworkType::TokenRing, MeshmapClient::kTokenRing);
+    MeshmapClient ethernet{"127.0.30.1", NetworkType::Ethernet, MeshmapClient::kEthernet};
+    MeshmapClient ring{"127.0.31.1", NetworkType::TokenRing, MeshmapClient::kTokenRing};
     HubscanClient hubscan;
-    ProbewatchClient reader(ProbewatchClient::Kind::Read);
-    ProbewatchClient adder(ProbewatchClient::Kind::Add);
+    ProbewatchClient reader{ProbewatchClient::Kind::Read};
+    ProbewatchClient adder{ProbewatchClient::Kind::Add};
     SwpollClient swpoll;
     std::vector<std::unique_ptr<PopupClient>> popups;
-    std::vector<Client*> clients = {&routescan, &ethernet, &ring,  &hubscan,
-                                    &reader,    &adder,    &swpoll};
-    for (const PopupLine& line : kPopups)
-        clients.push_back(popups.emplace_back(std::make_unique<PopupClient>(line)).get());
+    std::vector<Client*> all = {&routescan, &ethernet, &ring, &hubscan, &reader, &adder, &swpoll};
+};
 
-    const std::map<std::string, int> runs = RunAll(clients);
-    EXPECT_THAT(PopupWindows(), SizeIs(std::size(kPopups)));
-    EXPECT_EQ(std::ranges::count_if(swpoll.entries, SwpollClient::IsOurs), 1);
-    // The weather had enough to work on.
-    EXPECT_GT(network.GetFaults().Answers(), 200U);
-    ShutDown();
-    return runs;
-}
-
-TEST_F(SystemTest, EveryServerAndPopupRunsTogetherInBadWeatherAndLeavesNothingBehind) {
-    const std::set<std::string> settings = Files();
-    const std::set<std::string> traces = Traces();
-    ::testing::internal::CaptureStderr();
-    const std::map<std::string, int> runs = RunEveryClient();
-    const std::string standardError = ::testing::internal::GetCapturedStderr();
-
-    // Nothing is left running or held (the fixture checks blocks, timers and the store too).
+void SystemTest::ExpectNothingLeft(const std::set<std::string>& settings,
+                                   const std::set<std::string>& traces) {
     EXPECT_THAT(RunningTasks(), IsEmpty());
     EXPECT_THAT(TopLevelWindows(), IsEmpty());
     EXPECT_EQ(RunningTimerCount(), 0U);
     EXPECT_EQ(LeftBlocks(), "");
 
-    // No file is left but the settings, the traces and logs that were asked for, and hubscan's.
     std::set<std::string> unexpected;
     for (const std::string& name : Files()) {
-        const bool expected =
-            settings.contains(name) || traces.contains(name) || IsHubscanTrace(name);
-        if (!expected)
+        if (!settings.contains(name) && !traces.contains(name) && !IsHubscanTrace(name))
             unexpected.insert(name);
     }
     EXPECT_THAT(unexpected, IsEmpty());
-    EXPECT_TRUE(std::ranges::any_of(Files(), [&](const std::string& name) {
-        return IsHubscanTrace(name) && !FileText(name).empty();
-    })) << "hubscan wrote no trace";
+}
 
-    // Every trace was written, and none holds a secret; nor does anything else that was written
-    // or shown. Only the settings that the test wrote hold the communities.
-    for (const std::string& trace : traces)
-        EXPECT_NE(FileText(trace), "") << trace << " was not written";
+void SystemTest::ExpectNoSecrets(const std::string& standardError) {
     // The device store may keep a community (routescan stores the routers'); then only its owner
     // can read it.
     if (!SecretsIn(FileText("DEVICES.INI")).empty()) {
@@ -265,9 +252,54 @@ TEST_F(SystemTest, EveryServerAndPopupRunsTogetherInBadWeatherAndLeavesNothingBe
     EXPECT_EQ(SecretsIn(Join(titles, "\n")), "") << "in a window title";
     for (const MessageBoxRequest& box : boxes)
         EXPECT_EQ(SecretsIn(box.caption + "\n" + box.text), "") << "in a message box";
+}
 
+TEST_F(SystemTest, EveryServerAndPopupRunsTogetherInBadWeatherAndLeavesNothingBehind) {
+    const std::set<std::string> settings = Files();
+    ::testing::internal::CaptureStderr();
+    std::map<std::string, int> runs;
+    {
+        Clients clients;
+        runs = RunAll(clients.all);
+        EXPECT_THAT(PopupWindows(), SizeIs(std::size(kPopups)));
+        EXPECT_EQ(std::ranges::count_if(clients.swpoll.entries, SwpollClient::IsOurs), 1);
+        // The weather had enough to work on.
+        EXPECT_GT(network.GetFaults().Answers(), 200U);
+        // The clients are still there, as at a host's end.
+        ShutDown();
+    }
+    const std::string standardError = ::testing::internal::GetCapturedStderr();
+
+    const std::set<std::string> traces = Traces();
+    ExpectNothingLeft(settings, traces);
+    for (const std::string& trace : traces)
+        EXPECT_NE(FileText(trace), "") << trace << " was not written";
+    EXPECT_TRUE(std::ranges::any_of(Files(), [&](const std::string& name) {
+        return IsHubscanTrace(name) && !FileText(name).empty();
+    })) << "hubscan wrote no trace";
+    ExpectNoSecrets(standardError);
     for (const auto& [name, count] : runs)
         RecordProperty(name, count);
+}
+
+TEST_F(SystemTest, TheShutdownClosesEveryServerInTheMiddleOfItsWork) {
+    const std::set<std::string> settings = Files();
+    ::testing::internal::CaptureStderr();
+    {
+        Clients clients;
+        for (Client* client : clients.all)
+            client->Start();
+        RunFor(kMidRun);
+        for (const std::string_view program :
+             {std::string_view("routescan"), kMeshmapProgram, kHubscanProgram,
+              std::string_view("probewatch"), swpoll::kProgram, kPopupServerProgram})
+            EXPECT_TRUE(FindTask(program)) << program << " is not at work";
+        ShutDown();
+    }
+    const std::string standardError = ::testing::internal::GetCapturedStderr();
+
+    ExpectNothingLeft(settings, Traces());
+    ExpectNoSecrets(standardError);
 }
 
 }  // namespace
