@@ -13,7 +13,10 @@ namespace marquent::system {
 inline constexpr std::string_view kReadCommunity = "rdQz81vXkq";
 inline constexpr std::string_view kWriteCommunity = "wrJ4tkP9mh";
 inline constexpr std::string_view kLogin = "lgMw3zT6qy";
-inline const std::vector<std::string_view> kSecrets = {kReadCommunity, kWriteCommunity, kLogin};
+// The device store's for meshmap's modules, which know no other.
+inline constexpr std::string_view kStoredCommunity = "stN5bWc2xe";
+inline const std::vector<std::string_view> kSecrets = {kReadCommunity, kWriteCommunity, kLogin,
+                                                       kStoredCommunity};
 
 // A run that the weather spoiled is made again, as a user would, this many times at most. Nothing
 // is sent twice, so a routescan run is whole less than half the time. Over forty seeds of the

@@ -104,7 +104,8 @@ private:
     RecordingWindow m_window;
 };
 
-// Maps the demo's Ethernet hub or its token ring, and expects every module with all its nodes.
+// Maps the demo's Ethernet hub or its token ring, and expects every module with all its nodes. The
+// communities come from the device store.
 class MeshmapClient final : public HandBackClient {
 public:
     // Each is "kind mac module slot/port/cluster"; the order is that of the answers.
@@ -112,7 +113,7 @@ public:
 
     MeshmapClient(std::string_view seed, NetworkType type, Records expected)
         : HandBackClient("meshmap " + std::string(seed), kMeshmapProgram,
-                         Format("-n%s -t1 -r%s", seed.data(), kReadCommunity.data())),
+                         Format("-n%s -t1", seed.data())),
           m_type(type),
           m_expected(std::move(expected)) {}
 

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "host/devicestore/device_store.h"
 #include "platform/system/files.h"
 #include "testing/network_test.h"
 #include "testing/popups/popup_test.h"
@@ -34,6 +35,9 @@ const PopupLine kPopups[] = {
     {PopupKind::AppTrend, kTrendOptions | kOptionApplData | kOptionAlarm, 1, 1, "IFPACKET.INI",
      "TRENDPOP"},
 };
+
+constexpr std::string_view kMeshmapModules[] = {"127.0.30.1", "127.0.30.2", "127.0.30.3",
+                                                "127.0.31.1", "127.0.31.2"};
 
 // Long enough for every server to be at work, too short for any to be done.
 constexpr auto kMidRun = 2s;
@@ -98,12 +102,19 @@ protected:
                       ReadFile(entry.path().string()).value_or(""));
     }
 
-    // From now on each device answers only the test's communities (and the demo's own).
+    // From now on each device answers only the test's communities (and the demo's own), and
+    // meshmap's modules only the one that the device store has for them.
     void GuardEveryDevice() {
         std::set<const simnet::Device*> guarded;
         for (const Ipv4Address address : network.Addresses()) {
             const std::string text = address.ToString();
-            if (guarded.insert(&network.DeviceAt(text)).second) {
+            if (!guarded.insert(&network.DeviceAt(text)).second)
+                continue;
+            if (std::ranges::find(kMeshmapModules, text) != std::end(kMeshmapModules)) {
+                network.Extend(text, Format("community %s ro", kStoredCommunity.data()));
+                ASSERT_TRUE(StoreDevice({.address = NETADDRESS::FromIp(address),
+                                         .readCommunity = std::string(kStoredCommunity)}));
+            } else {
                 network.Extend(text, Format("community %s ro\ncommunity %s rw",
                                             kReadCommunity.data(), kWriteCommunity.data()));
             }
