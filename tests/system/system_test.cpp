@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
