@@ -20,12 +20,12 @@ struct PopupLine {
     std::string_view trace;
 };
 
-// Polled every second until it has had this many whole rounds.
+// Polled every second until it has had this many rounds, the last of them whole.
 inline constexpr WORD kPollRounds = 3;
 inline constexpr std::string_view kPopupAgent = "127.0.70.1";
 
 // Opens one popup through popbroker and the popup server, as a management station does, and
-// waits for a few whole rounds of polls.
+// waits for a few rounds of polls.
 class PopupClient final : public Client {
 public:
     explicit PopupClient(const PopupLine& line)
@@ -45,7 +45,10 @@ public:
     Outcome Check() override {
         if (m_popupID == 0)
             return Outcome::Spoiled;
-        return LOWORD(Progress()) >= kPollRounds ? Outcome::Whole : Outcome::Running;
+        // A round that the weather spoiled shows its failure; the next is waited for.
+        const LONG progress = Progress();
+        return LOWORD(progress) >= kPollRounds && HIWORD(progress) == POLLST_OK ? Outcome::Whole
+                                                                                : Outcome::Running;
     }
 
     std::string Found() const override {
