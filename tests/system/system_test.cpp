@@ -33,6 +33,7 @@ const PopupLine kPopups[] = {
     {PopupKind::Trend, kTrendOptions, 1, 1, "IFTREND.INI", "TRENDPOP"},
     {PopupKind::AppTrend, kTrendOptions | kOptionApplData | kOptionAlarm, 1, 1, "IFPACKET.INI",
      "TRENDPOP"},
+    {PopupKind::Info, kOptionGroupChoice | kOptionMethodChoice, 1, 0, "System", "INFOPOP"},
 };
 
 constexpr std::string_view kMeshmapModules[] = {"127.0.30.1", "127.0.30.2", "127.0.30.3",
