@@ -79,7 +79,7 @@ private:
     void bWalkNmmTable();
     Visit VisitModule(size_t index);
     std::optional<AgentKind> IdentifyModule(size_t index);
-    void SendModuleRequests(size_t index, const AgentKind& agent);
+    Visit SendModuleRequests(size_t index, const AgentKind& agent);
     bool bAllNmmsDone() const;
     void iTakeReplyTag(CTagObject* tag);
     template <class Store>

@@ -1,6 +1,7 @@
 // The second phase of a run: the tables of each module. A module that fails is reported with what
 // is known of it.
 #include <algorithm>
+#include <new>
 #include <set>
 
 #include "host/tickhub/tickhub.h"
@@ -55,15 +56,17 @@ CNodeTopoFrame::Visit CNodeTopoFrame::VisitModule(size_t index) {
     }
 
     const std::optional<AgentKind> agent = IdentifyModule(index);
-    if (!agent)
+    if (!agent) {
         nmm.state = NmmState::Finished;
-    else if (IsSkippedKind(*agent))
+        return Visit::Done;
+    }
+    if (IsSkippedKind(*agent)) {
         nmm.excluded = true;
-    else if (m_tags->HasRoom(iCountNmmRequests(*agent, nmm.ifIndex)))
-        SendModuleRequests(index, *agent);
-    else
+        return Visit::Done;
+    }
+    if (!m_tags->HasRoom(iCountNmmRequests(*agent, nmm.ifIndex)))
         return Visit::Postponed;
-    return Visit::Done;
+    return SendModuleRequests(index, *agent);
 }
 
 std::optional<AgentKind> CNodeTopoFrame::IdentifyModule(size_t index) {
@@ -92,24 +95,35 @@ std::optional<AgentKind> CNodeTopoFrame::IdentifyModule(size_t index) {
     return agent;
 }
 
-void CNodeTopoFrame::SendModuleRequests(size_t index, const AgentKind& agent) {
+// Short of memory for a tag, the pass ends, and a module that has not yet asked what it is will be
+// visited again. A walk step that cannot be asked for is left out.
+CNodeTopoFrame::Visit CNodeTopoFrame::SendModuleRequests(size_t index, const AgentKind& agent) {
     NMMRECORD& nmm = m_nmmList->records[index];
     const auto send = [&](const Question& question, const MibInstance* instance) {
-        auto tag = std::make_unique<CTagObject>(index, question);
+        std::unique_ptr<CTagObject> tag(new (std::nothrow) CTagObject(index, question));
+        if (!tag) {
+            vTraceLine(" ! new CTagObject fail\n");
+            return false;
+        }
         if (tag->Send(*m_agent, instance)) {
             m_tags->Add(std::move(tag));
             ++nmm.requestsOut;
         }
+        return true;
     };
     const MibInstance ownAddress = MibInstance::AtAddress(nmm.address);
-    send(kAskSysObjectId, nullptr);
-    if (nmm.ifIndex == 0)
-        send(kAskIfIndex, &ownAddress);
-    for (const Question& question : GetWalkChain(iFindWalkChain(agent)))
-        send(question, &ownAddress);
-
+    if (!send(kAskSysObjectId, nullptr) || (nmm.ifIndex == 0 && !send(kAskIfIndex, &ownAddress))) {
+        if (nmm.requestsOut != 0)
+            nmm.state = NmmState::RequestsOut;
+        return Visit::Postponed;
+    }
     nmm.inFamily = IsInFamilyList(agent);
+    for (const Question& question : GetWalkChain(iFindWalkChain(agent))) {
+        if (!send(question, &ownAddress))
+            break;
+    }
     nmm.state = nmm.requestsOut == 0 ? NmmState::Finished : NmmState::RequestsOut;
+    return Visit::Done;
 }
 
 bool CNodeTopoFrame::bAllNmmsDone() const {

@@ -184,8 +184,10 @@ void CNodeTopoFrame::bFormatOnNmmEntry() {
 void CNodeTopoFrame::bProcessNmms() {
     vTraceLine(">>  bProcessNmms : start\n");
     vProcessRepAttTable();
-    if (!m_trNmmList.empty())
+    if (!m_trNmmList.empty()) {
         vProcessTRNmmTable();
+        m_trNmmList.clear();
+    }
     if (bRequestTRNodeTable())
         bWalkNmmTable();
     vTraceLine("<<  bProcessNmms : end\n");

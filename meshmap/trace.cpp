@@ -65,8 +65,10 @@ std::string RecordLines(int number, const TopologyNode& node) {
         text += Format("[%s] ", vNetAddrToText(address).c_str());
     text += Format("Factor %d RelPos %d Chassis %d Bkpl %d\n", record.encodeFactor,
                    record.relativePosition, identity.chassisCode, identity.backplaneCode);
-    text += Format("DBIDs: Agent %u Vendor %u Device %u\n", identity.agentId, identity.vendorId,
-                   identity.deviceId);
+    text += Format("DBIDs: Agent %lu Vendor %lu Device %lu\n",
+                   static_cast<unsigned long>(identity.agentId),
+                   static_cast<unsigned long>(identity.vendorId),
+                   static_cast<unsigned long>(identity.deviceId));
     for (const ShortOid& oid :
          {identity.sysObjectId, identity.chassisType, identity.componentType}) {
         if (!oid.IsEmpty())

@@ -1,12 +1,15 @@
 // What the library is as a whole: its application object, its version and this machine's address.
 #include "platform/framework/win_app.h"
 #include "platform/system/profile.h"
+#include "platform/system/string_table.h"
 #include "swmgmt/include/swmgmt.h"
 
 namespace marquent::swmgmt {
 namespace {
 
 constexpr uint32_t kVersion = 2125;
+
+const StringTable kStrings{{AFX_IDS_APP_TITLE, "SWMGMT.DLL"}};
 
 class CSwMgmtApp final : public CWinApp {
 public:

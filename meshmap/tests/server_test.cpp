@@ -65,8 +65,17 @@ TEST_F(ServerTest, WritesTheTracesThatAreSwitchedOn) {
     EXPECT_FALSE(FindFile("ndtopo.txt"));
 
     SetSetting("MESHLENS.INI", "Node Topology", "Trace", "1");
-    Map("127.0.31.1");
+    const NodeTopology topology = Map("127.0.31.1");
     EXPECT_FALSE(FindFile("ndtopo.log"));
+    const auto seed = std::ranges::find(topology.nodes, NodeKind::Module,
+                                        [](const TopologyNode& node) { return node.record.kind; });
+    ASSERT_NE(seed, topology.nodes.end());
+    const ModuleIdentity& ids = seed->record.identity;
+    EXPECT_NE(ids.agentId, 0U);
+    EXPECT_THAT(
+        FileText("ndtopo.txt"),
+        HasSubstr("DBIDs: Agent " + std::to_string(ids.agentId) + " Vendor " +
+                  std::to_string(ids.vendorId) + " Device " + std::to_string(ids.deviceId) + "\n"));
     for (const char* part :
          {"NmmTable -- wTotal 2\n\t[0]-1 127.0.31.1 127.0.31.1\n\t\t020000310001 [1-1-0] 7 2\n",
           "hShowNodes for 1\n\t[0] 0 020000310201 [1-3-6] 0 1\n",

@@ -1,4 +1,5 @@
 // The request engine, and mgmtwire beneath it.
+#include "platform/framework/win_app.h"
 #include "platform/system/text.h"
 #include "swmgmt/tests/switch_test.h"
 #include "testing/peers/net_snmp.h"
@@ -147,6 +148,13 @@ TEST_F(Engine, ReusesItsObjectsAndTakesAListBackWhenItRunsOut) {
     EXPECT_THAT(list->next.Get()->next.Get(),
                 testing::AllOf(testing::Ne(first), testing::Ne(second)));
     FREEOBJECTS(list);
+}
+
+TEST_F(Engine, HasAnApplicationObjectNamedForTheLibrary) {
+    const CWinApp* application = AfxGetApp();
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application->AppTitle(), "SWMGMT.DLL");
+    EXPECT_EQ(application->GetDialogBkColor(), kDialogGrey);
 }
 
 TEST_F(Engine, TakesThisMachinesAddressFromTheSettings) {
