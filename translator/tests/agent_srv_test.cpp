@@ -440,6 +440,43 @@ TEST_F(AgentSrv, ManyRequestsAreEachAnsweredOnceEvenAfterRetargeting) {
     EXPECT_EQ(std::set(sent.begin(), sent.end()).size(), 250U);
 }
 
+TEST_F(AgentSrv, BadWeatherAnswersEachRequestOnceWithItsOwnValueOrATimeOut) {
+    std::map<WORD, std::vector<std::string>> answers;
+    const AgentCall recording{.callback =
+                                  [&](WORD replyTag, WORD replyStatus, const MibReplyView& reply) {
+                                      answers[replyTag].push_back(replyStatus == 0
+                                                                      ? reply.Value(0).Text()
+                                                                      : Format("%#x", replyStatus));
+                                  },
+                              .noIds = true};
+    network.GetFaults().SetWeather({.lost = 0.3, .doubled = 0.3, .reordered = 0.5, .seed = 7});
+    std::map<WORD, std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        const bool other = i % 2 != 0;
+        agent->vAssignNewTarget(TargetAt(other ? "127.0.1.3" : "127.0.1.1"));
+        ASSERT_EQ(agent->iRequestObjects(recording, "sysName", RequestKind::Get, nullptr, tag), 0);
+        expected[tag] = other ? "other" : "box";
+        if (i % 7 == 0)
+            RunFor(300ms);
+    }
+    RunFor(1min);
+
+    size_t timedOut = 0;
+    for (const auto& [each, value] : expected) {
+        ASSERT_EQ(answers[each].size(), 1U) << each;
+        const std::string& answer = answers[each].front();
+        if (answer == "0x36a") {
+            ++timedOut;
+        } else {
+            EXPECT_EQ(answer, value) << each;
+        }
+    }
+    EXPECT_EQ(answers.size(), expected.size());
+    EXPECT_GT(timedOut, 0U);
+    EXPECT_LT(timedOut, expected.size() / 2);
+    EXPECT_EQ(LeftBlocks(), "");
+}
+
 TEST_F(AgentSrv, DeletingTheObjectWithRequestsInFlightLeaksNothing) {
     const AgentCall deleting{.callback = [&](WORD, WORD, const MibReplyView&) { agent.reset(); },
                              .noIds = true};
