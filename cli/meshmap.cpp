@@ -90,7 +90,7 @@ ExitStatus RunMeshmap(const Invocation& invocation) {
 const CommandRegistration kRegistration({
     .name = "meshmap",
     .synopsis = "-nADDRESS [-rCOMMUNITY] [-tSECONDS]",
-    .summary = "List the hub modules of a segment and the nodes on their ports",
+    .summary = "list the hub modules of a segment and the nodes on their ports",
     .help = R"(
   -nADDRESS    the seed: any hub management module of the segment, by IP or IPX address
   -rCOMMUNITY  the community for the seed's topology tables

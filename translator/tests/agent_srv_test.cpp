@@ -117,10 +117,9 @@ protected:
         }
     }
 
-    // Walks in parts of one row each, so that the walk is continued at every row.
-    std::vector<int64_t> WalkRowByRow(std::string_view column, RequestKind kind,
-                                      const MibInstance& lower = {},
-                                      const MibInstance& upper = MibInstance::Highest()) {
+    // A walk over one column of numbers, with room for this many rows in a block.
+    static HGLOBAL WalkBlock(std::string_view column, RequestKind kind, const MibInstance& lower,
+                             const MibInstance& upper, size_t rows) {
         HGLOBAL objectData{};
         HGLOBAL bounds[2] = {};
         int error = iGetMIBObjectsDataByName(column, objectData);
@@ -131,19 +130,41 @@ protected:
                                             hFormatMIBServiceTemplate(error, objectData, kind), {},
                                             {Address("127.0.1.1"), "reader"});
         EXPECT_EQ(iSetMIBSvcRange(block, bounds[1], bounds[0]), kMibOk);
-        LockedBlock(block).As<XLTRREQUEST>()->valueCapacity = sizeof(LONG) + 1;
+        LockedBlock(block).As<XLTRREQUEST>()->valueCapacity =
+            static_cast<WORD>(rows * sizeof(LONG) + 1);
+        return block;
+    }
 
+    struct WalkParts {
         std::vector<int64_t> values;
+        std::vector<XltrStatus> statuses;  // one for each part
+    };
+
+    // Submits the block, and each continuation of it, until the walk is over.
+    WalkParts ReadParts(HGLOBAL block) {
+        WalkParts parts;
         for (int part = 0; block && part < 50; ++part) {
             EXPECT_EQ(agent->iSubmitBlock(call, block, tag), 0);
             MibReply reply(Await());
-            EXPECT_TRUE(reply.Succeeded() || reply.Status() == XltrStatus::NoSuchName)
-                << static_cast<int>(reply.Status());
+            parts.statuses.push_back(reply.Status());
             for (const MibRow& row : reply.Rows())
-                values.push_back(row[0].Integer());
+                parts.values.push_back(row[0].Integer());
             block = reply.TakeContinuation();
         }
-        return values;
+        return parts;
+    }
+
+    // Walks in parts of one row each, so that the walk is continued at every row.
+    std::vector<int64_t> WalkRowByRow(std::string_view column, RequestKind kind,
+                                      const MibInstance& lower = {},
+                                      const MibInstance& upper = MibInstance::Highest()) {
+        const WalkParts parts = ReadParts(WalkBlock(column, kind, lower, upper, 1));
+        for (const XltrStatus each : parts.statuses) {
+            EXPECT_TRUE(each == XltrStatus::Ok || each == XltrStatus::BlockFull ||
+                        each == XltrStatus::NoSuchName)
+                << static_cast<int>(each);
+        }
+        return parts.values;
     }
 
     // Walks with a block that is laid out by hand and has rows of one number.
@@ -257,6 +278,44 @@ TEST_F(AgentSrv, EveryShapeOfIndexGivesEachRowOnceAcrossFullBlocks) {
         EXPECT_EQ(WalkRowByRow(column, RequestKind::Walk), expected) << column;
         EXPECT_EQ(WalkRowByRow(column, RequestKind::RangeWalk), expected) << column;
     }
+}
+
+TEST_F(AgentSrv, BadWeatherLosesRowsOnlyAtTheEndAndNeverRepeatsOne) {
+    const std::vector<std::string> instances = {"0.0", "0.1",  "1.0", "1.4294967295",
+                                                "2.0", "2.65", "3.1", "300.70000"};
+    AddRows(1, instances);
+    size_t complete = 0;
+    size_t cut = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        for (const RequestKind kind : {RequestKind::Walk, RequestKind::RangeWalk}) {
+            for (const size_t rowsPerPart : {1, 3, 100}) {
+                network.GetFaults().SetWeather(
+                    {.lost = 0.2, .doubled = 0.2, .reordered = 0.3, .seed = seed});
+                const WalkParts parts = ReadParts(
+                    WalkBlock("numbersRow", kind, {}, MibInstance::Highest(), rowsPerPart));
+                const std::vector<int64_t>& rows = parts.values;
+                const XltrStatus end = parts.statuses.back();
+                SCOPED_TRACE(Format("seed %u kind %d rows %zu", seed, int(kind), rowsPerPart));
+                std::vector<int64_t> prefix(rows.size());
+                std::iota(prefix.begin(), prefix.end(), 0);
+                EXPECT_EQ(rows, prefix);
+                if (end == XltrStatus::TimeOut) {
+                    ++cut;
+                } else {
+                    EXPECT_EQ(end, XltrStatus::Ok);
+                    EXPECT_EQ(rows.size(), instances.size());
+                    ++complete;
+                }
+                network.GetFaults().Clear();
+                RunFor(1min);
+                EXPECT_TRUE(client.messages.empty());
+            }
+        }
+    }
+    // Both endings must have been seen for the test to mean anything.
+    EXPECT_GT(complete, 0U);
+    EXPECT_GT(cut, 0U);
+    EXPECT_EQ(LeftBlocks(), "");
 }
 
 TEST_F(AgentSrv, ARangeIncludesBothBounds) {
@@ -379,6 +438,43 @@ TEST_F(AgentSrv, ManyRequestsAreEachAnsweredOnceEvenAfterRetargeting) {
     RunFor(10s);
     EXPECT_EQ(answered, sent);
     EXPECT_EQ(std::set(sent.begin(), sent.end()).size(), 250U);
+}
+
+TEST_F(AgentSrv, BadWeatherAnswersEachRequestOnceWithItsOwnValueOrATimeOut) {
+    std::map<WORD, std::vector<std::string>> answers;
+    const AgentCall recording{.callback =
+                                  [&](WORD replyTag, WORD replyStatus, const MibReplyView& reply) {
+                                      answers[replyTag].push_back(replyStatus == 0
+                                                                      ? reply.Value(0).Text()
+                                                                      : Format("%#x", replyStatus));
+                                  },
+                              .noIds = true};
+    network.GetFaults().SetWeather({.lost = 0.3, .doubled = 0.3, .reordered = 0.5, .seed = 7});
+    std::map<WORD, std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        const bool other = i % 2 != 0;
+        agent->vAssignNewTarget(TargetAt(other ? "127.0.1.3" : "127.0.1.1"));
+        ASSERT_EQ(agent->iRequestObjects(recording, "sysName", RequestKind::Get, nullptr, tag), 0);
+        expected[tag] = other ? "other" : "box";
+        if (i % 7 == 0)
+            RunFor(300ms);
+    }
+    RunFor(1min);
+
+    size_t timedOut = 0;
+    for (const auto& [each, value] : expected) {
+        ASSERT_EQ(answers[each].size(), 1U) << each;
+        const std::string& answer = answers[each].front();
+        if (answer == "0x36a") {
+            ++timedOut;
+        } else {
+            EXPECT_EQ(answer, value) << each;
+        }
+    }
+    EXPECT_EQ(answers.size(), expected.size());
+    EXPECT_GT(timedOut, 0U);
+    EXPECT_LT(timedOut, expected.size() / 2);
+    EXPECT_EQ(LeftBlocks(), "");
 }
 
 TEST_F(AgentSrv, DeletingTheObjectWithRequestsInFlightLeaksNothing) {
