@@ -11,9 +11,10 @@ namespace {
 constexpr int kSourceIndexUnit = 100000;
 constexpr int kSourcePartUnit = 1000;
 
-bool IsAmount(FieldType type) {
+bool IsNumber(FieldType type) {
     switch (type) {
     case FieldType::Integer:
+    case FieldType::Enumeration:
     case FieldType::Counter:
     case FieldType::Gauge:
     case FieldType::TimeTicks:
@@ -22,10 +23,6 @@ bool IsAmount(FieldType type) {
     default:
         return false;
     }
-}
-
-bool IsNumber(FieldType type) {
-    return IsAmount(type) || type == FieldType::Enumeration;
 }
 
 // The parts of a source index that the first, second and third "O" token of a row name give.
@@ -53,13 +50,13 @@ std::unique_ptr<GridTable> GridTable::Make(const POPBROKER& descriptor) {
     return table;
 }
 
-// In Delta mode after a Reset counter an amount shows how far it has moved; texts, addresses and
-// enumerations stay as they are.
+// In Delta mode after a Reset counter a counter shows how far it has moved. Anything else stays as
+// it is: an index, a speed, a text or an address has not moved, and rows keep their names.
 void GridTable::TakeValue(ObjectValue& object, const MibValue& value) const {
     const bool isNumber = IsNumber(value.Type());
     object.Take(isNumber ? static_cast<DWORD>(value.Integer()) : 0, baseline);
     MibValue shown = value;
-    if (baseline && counterMode == CounterMode::Delta && IsAmount(value.Type()))
+    if (baseline && counterMode == CounterMode::Delta && value.Type() == FieldType::Counter)
         shown.SetInteger(static_cast<int64_t>(object.accumulated));
     object.text = CellText(shown.Text());
 }
