@@ -26,8 +26,9 @@ TEST_F(Helpers, ATableRegistersWithItsColumnKindsAndTheWindowTakesTheSizeThatItN
     EXPECT_EQ(registered.request.wStyle, kSheetStyleTable);
     EXPECT_EQ(registered.text1, "Name\tOctets\tChange\tShare");
     const SHEETREQ& request = registered.request;
-    EXPECT_EQ((std::vector<WORD>{request.rows[1], request.rows[2], request.rows[3], request.rows[4]}),
-              (std::vector<WORD>{5, 3, 2, 2}));
+    EXPECT_EQ(
+        (std::vector<WORD>{request.rows[1], request.rows[2], request.rows[3], request.rows[4]}),
+        (std::vector<WORD>{5, 3, 2, 2}));
     EXPECT_TRUE(chart.received.empty());
 
     // The content area then holds 500 x 90 and its sunken frame.
