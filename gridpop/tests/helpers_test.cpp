@@ -163,3 +163,32 @@ TEST(RowCommand, IsTheConfiguredProgramWithOneArgumentForEachSwitch) {
 
 }  // namespace
 }  // namespace marquent
+
+namespace marquent {
+namespace {
+
+TEST_F(Helpers, OptionsChangeTheIntervalOfEveryTableAndTheCounterMode) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}}));
+    server.TakeLog();
+    std::string title;
+    bool listEnabled = true;
+    user.OnNextDialog([&](HWND dialog) {
+        title = GetWindowText(GetDlgItem(dialog, 200));
+        listEnabled = IsWindowEnabled(GetDlgItem(dialog, kTablesList));
+        user.Type(dialog, kIntervalEdit, "9");
+        user.ClickButton(dialog, IDOK);  // refused: the dialog stays
+        user.Type(dialog, kIntervalEdit, "30");
+        user.ClickButton(dialog, kDeltaRadio);
+        user.ClickButton(dialog, IDOK);
+    });
+    user.ClickToolButton(PopupWindows().at(0), kOptionsButton);
+    EXPECT_EQ(title, "Ports - sample");
+    EXPECT_FALSE(listEnabled);  // a popup of one table
+    EXPECT_THAT(boxes, Contains(::testing::Field(&MessageBoxRequest::text,
+                                                 "Please enter an integer between 10 and 32767.")));
+    EXPECT_THAT(server.TakeLog(), ElementsAre("WM_CHANGE_POPUP 0007 3 30", "WM_SUBMIT 0007"));
+}
+
+}  // namespace
+}  // namespace marquent
