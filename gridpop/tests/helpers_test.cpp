@@ -71,6 +71,19 @@ TEST_F(Helpers, AGroupBarChartRegistersWithTheChartProgramOnly) {
     AnswerRows(wRequestID(kPopup + 1, 0), rows);
     EXPECT_FLOAT_EQ(chart.received.back().values.at(3), 0.25F);
 
+    // The blocks grow with the table: 300 names are more than 1024 bytes.
+    std::vector<Row> many;
+    for (int index = 1; index <= 300; ++index)
+        many.push_back(Ports({{index, DWORD(index)}}).front());
+    ASSERT_EQ(Create(kPopup + 2, Descriptor()), 0);
+    AnswerRows(wRequestID(kPopup + 2, 0), {many.begin(), many.begin() + 200},
+               XltrStatus::BlockFull);
+    AnswerRows(wRequestID(kPopup + 2, 0), {many.begin() + 200, many.end()});
+    const FakeChartProgram::Received& large = chart.received.back();
+    ASSERT_EQ(large.groupNames.size(), 300U);
+    EXPECT_EQ(large.groupNames.back(), "300");
+    EXPECT_EQ(large.values.at(299 * 4 + 1), 300);
+
     SendMessage(PopupWindows().at(0), WM_CLOSE);
     RunPending();
     EXPECT_EQ(chart.received.back().request.wCmd, ChartCommand::Unregister);
@@ -93,7 +106,8 @@ TEST_F(Helpers, ALargeTableIsShownAndSavedWholeAndADevicesTabsShiftNoCell) {
     EXPECT_THAT(shown[599], ElementsAre("Port 600", "a long description  of port 600", "600000",
                                         "0.000", "0.166"));
 
-    std::vector<std::string_view> lines = Split(Saved(), '\n');
+    const std::string saved = Saved();
+    std::vector<std::string_view> lines = Split(saved, '\n');
     ASSERT_EQ(lines.size(), 602U);
     lines.pop_back();
     EXPECT_EQ(lines[0], "\tName\tOctets\tChange\tShare\r");
