@@ -111,9 +111,11 @@ void DrawBars(QPainter& painter, const QRect& whole, const BarData& data) {
     for (double tick = 0; tick <= top + step / 2; tick += step)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(Label(tick)));
 
-    const QRect plot(area.left() + labelWidth + kGap, area.top() + legend,
+    // The top label is centred on the top line, and must not touch the legend.
+    const int plotTop = legend + metrics.height() / 2;
+    const QRect plot(area.left() + labelWidth + kGap, area.top() + plotTop,
                      area.width() - labelWidth - kGap,
-                     area.height() - legend - metrics.height() - kGap);
+                     area.height() - plotTop - metrics.height() - kGap);
     if (plot.width() <= 0 || plot.height() <= 0)
         return;
     const auto yOf = [&](double value) {

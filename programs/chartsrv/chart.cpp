@@ -15,6 +15,8 @@ void PrintChart(HWND owner, const std::string& title, const BarData& data) {
         return;
     dc->StartPage();
     if (QPainter* painter = PainterOf(*dc)) {
+        painter->save();
+        painter->setClipping(false);
         const int width = dc->GetDeviceCaps(HORZRES);
         const int height = dc->GetDeviceCaps(VERTRES);
         painter->drawText(QRect(kPageMargin, kPageMargin, width - 2 * kPageMargin, kPageMargin),
@@ -23,6 +25,7 @@ void PrintChart(HWND owner, const std::string& title, const BarData& data) {
                  QRect(kPageMargin, 2 * kPageMargin, width - 2 * kPageMargin,
                        std::min(height - 3 * kPageMargin, (width - 2 * kPageMargin) * 2 / 3)),
                  data);
+        painter->restore();
     }
     dc->EndPage();
     dc->EndDoc();
@@ -32,9 +35,8 @@ void PrintChart(HWND owner, const std::string& title, const BarData& data) {
 
 Chart::Chart(const CHARTREQ& request)
     : m_popup(request.hWnd),
-      m_widget(request.hWnd, request.wKind == ChartKind::GroupBars
-                                 ? std::make_unique<BarChartWidget>()
-                                 : nullptr) {
+      m_isBars(request.wKind == ChartKind::GroupBars),
+      m_widget(request.hWnd, std::make_unique<BarChartWidget>()) {
     if (!IsAlive())
         return;
     Place(request);

@@ -11,7 +11,7 @@ public:
     // From the request that registers it. Only group bars are drawn.
     explicit Chart(const CHARTREQ& request);
 
-    bool IsAlive() const { return m_widget.Get() != nullptr; }
+    bool IsAlive() const { return m_isBars && m_widget.Get() != nullptr; }
 
     // Any command but Register and Unregister; false if it is unknown. Print waits for the user,
     // and the chart may have been deleted when it returns.
@@ -21,6 +21,7 @@ private:
     void Place(const CHARTREQ& request);
 
     HWND m_popup;
+    bool m_isBars;
     EmbeddedWidget<BarChartWidget> m_widget;
 };
 
