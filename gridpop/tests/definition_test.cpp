@@ -118,3 +118,49 @@ TEST_F(Definitions, ColumnsAreAtMostTwelve) {
 
 }  // namespace
 }  // namespace marquent
+
+namespace marquent {
+namespace {
+
+using ::testing::ElementsAre;
+
+using Exports = Definitions;
+
+TEST_F(Exports, ARefusedTableEndsThePopupAndEveryCommandReachesEachTable) {
+    WriteFile("TABLES.INI", "");
+    WriteTable("P-0", "sysName");
+    WriteTable("P-1", "sysContact");
+    WriteTable("P-2", "sysLocation");
+    EXPECT_EQ(Call<IxCreatePopup>("IXCREATEPOPUP", kPopup, HWND{}, HGLOBAL{}), POPERR_BADARG);
+
+    server.accepts = false;
+    EXPECT_EQ(Open("TABLES.INI"), POPERR_REFUSED);
+    EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 0);
+    server.accepts = true;
+    server.TakeLog();
+
+    ASSERT_EQ(Open("TABLES.INI"), 0);
+    EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 1);
+    for (const WORD table : {0x0007, 0x1007, 0x2007})
+        Answer(table, {"x"});
+    Call<IxPollStatusChange>("IXPOLLSTATUSCHANGE", WORD{0x2007}, WORD{POLLST_TIMEOUT});
+    server.TakeLog();
+    user.ClickToolButton(PopupWindows().at(0), kValidateButton);
+    EXPECT_THAT(server.TakeLog(),
+                ElementsAre("WM_SUBMIT 0007", "WM_SUBMIT 1007", "WM_SUBMIT 2007"));
+
+    // The sheet gets one line for each table, and Print the popup's title.
+    EXPECT_EQ(sheet.received.at(0).data, "x\nx\nx\n");
+    user.ClickToolButton(PopupWindows().at(0), kPrintButton);
+    EXPECT_EQ(sheet.received.back().request.wCmd, SheetCommand::Print);
+    EXPECT_EQ(sheet.received.back().text1, "Popup - sample");
+
+    EXPECT_EQ(Call<IxDestroyPopup>("IXDESTROYPOPUP", kPopup), 0);
+    EXPECT_THAT(server.TakeLog(), ElementsAre("WM_DELETE_POPUP 0007", "WM_DELETE_POPUP 1007",
+                                              "WM_DELETE_POPUP 2007"));
+    EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 0);
+    EXPECT_EQ(sheet.received.back().request.wCmd, SheetCommand::Unregister);
+}
+
+}  // namespace
+}  // namespace marquent
