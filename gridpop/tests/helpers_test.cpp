@@ -1,6 +1,8 @@
 // The sheet and chart programs' requests, Save, and the commands a row menu starts.
 #include "gridpop/row_command.h"
 #include "gridpop/tests/grid_test.h"
+#include "host/popbroker/popbroker.h"
+#include "host/tarsik/tarsik.h"
 
 namespace marquent {
 namespace {
@@ -202,6 +204,81 @@ TEST_F(Helpers, OptionsChangeTheIntervalOfEveryTableAndTheCounterMode) {
     EXPECT_THAT(boxes, Contains(::testing::Field(&MessageBoxRequest::text,
                                                  "Please enter an integer between 10 and 32767.")));
     EXPECT_THAT(server.TakeLog(), ElementsAre("WM_CHANGE_POPUP 0007 3 30", "WM_SUBMIT 0007"));
+}
+
+}  // namespace
+}  // namespace marquent
+
+namespace marquent {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kThreePorts[] = R"(
+device 127.0.72.1
+    mib2.1.1.0 string "three ports"
+    mib2.1.2.0 oid enterprises.32473
+    mib2.1.3.0 ticks 1000+100/s
+    table mib2.2.2.1
+        columns integer string integer integer gauge mac
+        column 7 integer rw 1..3
+        columns 8:integer ticks
+        columns 10:counter counter counter counter counter counter
+        columns 16:counter counter counter counter counter gauge
+        index 1
+        for N 1 3
+            row $N "port $N" 6 1500 100 02:00:00:72:01:0$N 1 1 0 10~5/s 0 0 0 0 0 20~5/s 0 0 0 0 0
+        end
+    end
+end
+)";
+
+// The indexes of the ifInOctets that were asked for.
+std::set<std::string> OctetIndexes(const simnet::Network& network) {
+    std::set<std::string> indexes;
+    for (const simnet::Request& request : network.RequestsTo("127.0.72.1")) {
+        for (const snmp::VarBind& binding : request.message.bindings) {
+            const std::string name = binding.name.ToString();
+            if (request.message.type == snmp::PduType::GetRequest &&
+                name.starts_with("1.3.6.1.2.1.2.2.1.10."))
+                indexes.insert(name.substr(21));
+        }
+    }
+    return indexes;
+}
+
+TEST_F(Helpers, ARowsEntryOpensATrendOfEachSelectedRowThroughTheServer) {
+    network.Load(kThreePorts);
+    // A trend of one line, which can take further items.
+    WriteFile("OCTETS.INI",
+              "[Formula Map]\n*:*:*:*=Octets\n[Octets]\nObjectCount=1\n"
+              "O0=ifInOctets\nItemCount=1\nI0=In\n");
+    SetSetting("POPUP.INI", "Trend:IFTREND", "INIFile", "OCTETS.INI");
+    const struct {
+        const char* multiInstance;
+        size_t windows;
+    } cases[] = {{"No", 3}, {"Yes", 2}};
+    for (const auto& each : cases) {
+        SetSetting("POPUP.INI", "Trend:IFTREND", "MultiInst", each.multiInstance);
+        ASSERT_GT(OpenPopup(SampleDescriptor("IFTABLE.INI", "127.0.72.1"), 0,
+                            static_cast<WORD>(PopupKind::Grid)),
+                  0);
+        RunFor(30s);
+        const HWND grid = PopupWindows().at(0);
+        sheet.answer = [](SHEETREQ& request) {
+            if (request.wCmd == SheetCommand::SelectedRows)
+                request.rows[0] = 1, request.rows[1] = 3;
+        };
+        network.ClearRequests();
+        user.menuChoices = {"Trend"};
+        SendMessage(grid, RegisterWindowMessage(kSheetProgram.message), 0, MAKELONG(3, 0));
+        RunFor(30s);
+        EXPECT_EQ(PopupWindows().size(), each.windows) << each.multiInstance;
+        EXPECT_EQ(OctetIndexes(network), (std::set<std::string>{"1", "3"}));
+        BroadcastShutdown();
+        RunFor(1s);
+        ASSERT_TRUE(PopupWindows().empty());
+    }
 }
 
 }  // namespace
