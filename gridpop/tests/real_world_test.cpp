@@ -70,11 +70,24 @@ class GridOutside : public PlatformTest {
 protected:
     GridOutside() : PlatformTest(World::Real) {}
 
-    ProcessResult Popup(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"--demo", "popup", "grid"});
+    ProcessResult Popup(std::vector<std::string> arguments, bool demo = true) {
+        arguments.insert(arguments.begin(), {"popup", "grid"});
+        if (demo)
+            arguments.insert(arguments.begin(), "--demo");
+        else
+            arguments.insert(arguments.begin(), {"--dir", PlatformDirectory()});
         return ChildProcess(MarquentCommand(arguments), {"QT_QPA_PLATFORM=offscreen"}).Finish();
     }
 };
+
+TEST_F(GridOutside, TheCommandShowsARealAgentsInterfaces) {
+    const Snmpd agent(kInterfacesOnly);
+    SetHostSetting("SnmpPort", std::to_string(agent.Port()));
+    const ProcessResult result =
+        Popup({"127.0.0.1", "IFTABLE.INI", "--snapshot", "interfaces.png"}, false);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(FindFile("interfaces.png"));
+}
 
 TEST_F(GridOutside, TheDemoGivesASnapshotOfTheTableTheListAndTheBars) {
     for (const std::string name : {"IFTABLE.INI", "SYSLIST.INI", "IFBARS.INI"}) {
