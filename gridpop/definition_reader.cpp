@@ -39,8 +39,11 @@ std::vector<std::string> TableSections(const PopupDefinition& file, const std::s
     if (dash == std::string::npos)
         return {entry};
     const std::string prefix = entry.substr(0, dash + 1);
+    // One more than a popup holds is enough to refuse the definition.
+    const int count = std::min(file.Number("General", "TagCount", kDefaultTables), kMaxTables + 1);
     std::vector<std::string> sections;
-    for (int n = 0; n < file.Number("General", "TagCount", kDefaultTables); ++n)
+    sections.reserve(std::max(count, 0));
+    for (int n = 0; n < count; ++n)
         sections.push_back(prefix + std::to_string(n));
     return sections;
 }

@@ -2,6 +2,8 @@
 // or starts a program, for each selected row.
 #include "gridpop/row_command.h"
 
+#include <cstring>
+
 #include "gridpop/pop_wnd.h"
 #include "host/popbroker/popbroker.h"
 #include "host/tarsik/tarsik.h"
@@ -149,9 +151,9 @@ void CPopWnd::vOnRowMenu(size_t entry) {
     const std::string& token = tokens[entry];
 
     SharedPopup shared;
-    std::vector<WORD> selected;
-    for (size_t n = 0; n < std::size(request.rows); ++n)
-        selected.push_back(request.rows[n]);
+    std::array<WORD, std::size(SHEETREQ{}.rows)> selected{};
+    std::memcpy(selected.data(), BytesOf(request).subspan(offsetof(SHEETREQ, rows)).data(),
+                sizeof selected);
     for (const WORD number : selected) {
         const std::optional<std::pair<int, size_t>> found = number ? FindRow(number) : std::nullopt;
         if (!found || !IsOpen())

@@ -21,8 +21,8 @@ struct BarData {
     float Value(size_t group, size_t number) const;
 };
 
-// Draws into `area` of any painter: the screen's or a printer's.
-void DrawBars(QPainter& painter, const QRect& area, const BarData& data);
+// Draws into `whole` of any painter: the screen's or a printer's.
+void DrawBars(QPainter& painter, const QRect& whole, const BarData& data);
 
 class BarChartWidget : public QWidget {
 public:
