@@ -134,10 +134,13 @@ void CPopWnd::iOnRangeService(int table, HGLOBAL reply) {
         DecodeRows(*polled, view);
     if (polled->status == POLLST_MORE)
         return;
-    if (std::exchange(polled->walking, false))
-        polled->rows.resize(polled->walkCursor);
-    if (polled->status == POLLST_OK)
+    // A walk that failed on its way keeps the rows of the last one beyond those it brought.
+    const bool walked = std::exchange(polled->walking, false);
+    if (polled->status == POLLST_OK) {
+        if (walked)
+            polled->rows.resize(polled->walkCursor);
         polled->CompleteRound();
+    }
     OnAnswered(table);
 }
 

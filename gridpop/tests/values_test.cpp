@@ -71,6 +71,22 @@ TEST_F(Values, RowsOfAnotherSourceIndexAreLeftOutAndTheRestNamedByItsParts) {
     EXPECT_EQ(rows[1][0], "Slot 2,1");
 }
 
+TEST_F(Values, AWalkThatFailsOnItsWayKeepsTheRowsThatItDidNotReach) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}, {3, 30}}));
+    AnswerRows(kTable0, Ports({{1, 11}}), XltrStatus::BlockFull);
+    Fail(kTable0, XltrStatus::TimeOut);
+    std::vector<Row> rows = SheetRows();
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0][2] + " " + rows[2][2], "11 30");
+
+    // The next walk starts afresh.
+    AnswerRows(kTable0, Ports({{1, 12}, {2, 22}}));
+    rows = SheetRows();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0][2] + " " + rows[1][2], "12 22");
+}
+
 TEST_F(Values, AFailedPollKeepsTheRowsAndSaysWhyInTheStatusBar) {
     ASSERT_EQ(Open(), 0);
     AnswerRows(kTable0, Ports({{1, 10}}));
