@@ -1,5 +1,6 @@
 // The definition reader, as IXCREATEPOPUP and the sheet program see it.
 #include "gridpop/tests/grid_test.h"
+#include "host/tarsik/tarsik.h"
 
 namespace marquent {
 namespace {
@@ -160,6 +161,56 @@ TEST_F(Exports, ARefusedTableEndsThePopupAndEveryCommandReachesEachTable) {
                                               "WM_DELETE_POPUP 2007"));
     EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 0);
     EXPECT_EQ(sheet.received.back().request.wCmd, SheetCommand::Unregister);
+}
+
+}  // namespace
+}  // namespace marquent
+
+namespace marquent {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+using GroupBars = Definitions;
+
+TEST_F(GroupBars, AGroupTableChartsEachGroupsOwnObjectsAndSharesOfAGroupRate) {
+    WriteFile("GROUPS.INI", R"(
+[General]
+Display=GroupBar
+[Formula Map]
+GENERIC:1.0:Device:*=Groups
+[Groups]
+GroupObjectCount=2
+O00=ifMtu
+O01=ifSpeed
+O10=ifInOctets
+O11=ifOutOctets
+GroupDesc=Near,Far
+FormulaCount=1
+F0=O1;GroupRate
+ItemCount=2
+I0=First,O0
+I1=Share,F0
+)");
+    POPBROKER descriptor = Descriptor("GROUPS.INI");
+    descriptor.iLine = 0x0003;
+    ASSERT_EQ(Create(kPopup, descriptor), 0);
+    Answer(kTable0, {"3", "4", "5", "6"});
+    EXPECT_TRUE(sheet.received.empty());
+    ASSERT_FALSE(chart.received.empty());
+    EXPECT_THAT(chart.received[0].groupNames, ElementsAre("Near", "Far"));
+    EXPECT_THAT(chart.received[0].values, ElementsAre(3, 50, 5, 50));
+}
+
+TEST_F(GroupBars, TheLastPopupToCloseInAShutdownLetsTheLibraryGo) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}}));
+    server.TakeLog();
+    BroadcastShutdown();
+    RunPending();
+    EXPECT_THAT(server.TakeLog(), Contains("WM_FREE_DLL 0001"));
+    EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 0);
 }
 
 }  // namespace
