@@ -127,6 +127,7 @@ public:
     std::vector<GridRow> rows;  // of a walked table
     size_t walkCursor = 0;      // rows taken by the walk under way
     bool walking = false;
+    bool spoiled = false;  // a part of it did not decode: the rest is let go
     std::vector<GridItem> items;
     int formulaCount = 0;
     int objectCount = 0;

@@ -130,9 +130,18 @@ void CPopWnd::iOnRangeService(int table, HGLOBAL reply) {
         return;
     const MibReplyView view(reply);
     polled->status = iGetReplyStatus(view.Header(), true);
-    if (polled->status == POLLST_OK || polled->status == POLLST_MORE)
+    const bool more = polled->status == POLLST_MORE;
+    if (polled->spoiled) {
+        if (more)
+            return;
+        polled->spoiled = false;
+        polled->status = POLLST_BADPARSING;
+    } else if (polled->status == POLLST_OK || more) {
         DecodeRows(*polled, view);
-    if (polled->status == POLLST_MORE)
+        polled->spoiled = more && polled->status == POLLST_BADPARSING;
+    }
+    // The round ends with the walk's last part.
+    if (more)
         return;
     // A walk that failed on its way keeps the rows of the last one beyond those it brought.
     const bool walked = std::exchange(polled->walking, false);

@@ -1,5 +1,6 @@
 // Walks, counters, formulas and row names.
 #include "gridpop/tests/grid_test.h"
+#include "host/objhelp/mib_value.h"
 
 namespace marquent {
 namespace {
@@ -85,6 +86,39 @@ TEST_F(Values, AWalkThatFailsOnItsWayKeepsTheRowsThatItDidNotReach) {
     rows = SheetRows();
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[0][2] + " " + rows[1][2], "12 22");
+}
+
+TEST_F(Values, APartThatDoesNotDecodeSpoilsItsWalkUntilTheWalksEnd) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}));
+    server.TakeLog();
+    // A part of one row whose name fills its field and has no end.
+    const OwnedRequest part(hCopyMIBSvcHandle(server.requests.at(kTable0).Handle()));
+    {
+        const MibReplyView reply(part.Handle());
+        const MibTemplate& layout = reply.Template();
+        const FieldDescriptor& count = *layout.RowCountField();
+        WriteLittleEndian(reply.Prefix().subspan(count.offset, count.width), 1);
+        for (size_t column = 0; column < layout.Objects().size(); ++column) {
+            const MibObjectRecord& object = layout.Objects()[column];
+            const Bytes field = reply.ValueArea().subspan(object.valueOffset, object.length);
+            if (TextOf(object.name) == "ifDescr")
+                std::ranges::fill(field, BYTE{'x'});
+            else
+                ASSERT_TRUE(StoreMibValue(object, Ports({{3, 30}})[0][column], field));
+        }
+        LockedBlock(part.Handle()).As<XLTRREQUEST>()->status = XltrStatus::BlockFull;
+    }
+    Call<IxService>("IXRANGESERVICE", kTable0, part.Handle());
+    RunPending();
+    AnswerRows(kTable0, Ports({{4, 40}}));
+
+    // The round ended once, with the last part, and kept the rows of the walk before.
+    const HWND bar = GetDlgItem(PopupWindows().at(0), 0xE801);
+    EXPECT_THAT(user.Repaint(bar), Contains("Bad parsing"));
+    EXPECT_EQ(SheetRows().size(), 2U);
+    AnswerRows(kTable0, Ports({{5, 50}}));
+    EXPECT_THAT(SheetRows(), ElementsAre(Contains("Port 5")));
 }
 
 TEST_F(Values, AFailedPollKeepsTheRowsAndSaysWhyInTheStatusBar) {
