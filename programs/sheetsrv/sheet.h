@@ -6,9 +6,13 @@
 #include "host/popbroker/sheet_protocol.h"
 #include "platform/display/embedded_widget.h"
 #include "programs/sheetsrv/sheet_model.h"
+#include "programs/sheetsrv/sheet_sorting.h"
 
 namespace marquent::sheetsrv {
 
+// A right click on a row selects it, unless it is already, and tells the popup the row's number
+// from 1 in the order in which the popup gave the rows: WM_KELM_SERVICE, posted, with the number in
+// the low word of lParam.
 class Sheet {
 public:
     // From the request that registers it.
@@ -25,9 +29,13 @@ private:
     void Place(const SHEETREQ& request);
     void Fill(const SHEETREQ& request);
     void WidenColumns();
+    void OnRowMenu(QPoint point);
+    void WriteSelectedRows(SHEETREQ& request) const;
+    void WriteNeededSize(SHEETREQ& request) const;
 
     HWND m_popup;
     SheetModel m_model;
+    SheetSorter m_sorter;
     EmbeddedWidget<QTableView> m_view;
 };
 

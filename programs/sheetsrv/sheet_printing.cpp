@@ -16,15 +16,26 @@ struct Column {
     int width = 0;
 };
 
-std::vector<Column> ColumnsOf(const QAbstractItemModel& model) {
-    std::vector<Column> columns(model.columnCount());
+void MeasureColumn(Column& column) {
+    for (const std::string& cell : column.cells)
+        column.width = std::max(column.width, kTitleFont.Extent(cell).cx + 2 * kPadding);
+}
+
+std::vector<Column> ColumnsOf(const QAbstractItemModel& model, bool withRowNames) {
+    std::vector<Column> columns;
+    if (withRowNames) {
+        Column& names = columns.emplace_back();
+        names.cells.emplace_back();
+        for (int row = 0; row < model.rowCount(); ++row)
+            names.cells.push_back(model.headerData(row, Qt::Vertical).toString().toStdString());
+        MeasureColumn(names);
+    }
     for (int at = 0; at < model.columnCount(); ++at) {
-        Column& column = columns[at];
+        Column& column = columns.emplace_back();
         column.cells.push_back(model.headerData(at, Qt::Horizontal).toString().toStdString());
         for (int row = 0; row < model.rowCount(); ++row)
             column.cells.push_back(model.index(row, at).data().toString().toStdString());
-        for (const std::string& cell : column.cells)
-            column.width = std::max(column.width, kTitleFont.Extent(cell).cx + 2 * kPadding);
+        MeasureColumn(column);
     }
     return columns;
 }
@@ -58,8 +69,11 @@ void DrawPage(CDC& dc, const CRect& area, std::span<const Column> columns, size_
 
 }  // namespace
 
-void PrintSheet(HWND owner, const std::string& title, const QAbstractItemModel& model) {
-    const std::vector<Column> columns = ColumnsOf(model);
+void PrintSheet(HWND owner, const std::string& title, const QAbstractItemModel& model,
+                bool withRowNames) {
+    const std::vector<Column> columns = ColumnsOf(model, withRowNames);
+    if (columns.empty())
+        return;
     const std::unique_ptr<CPrintDC> dc = ChoosePrinter(owner);
     if (!dc || !dc->StartDoc(title))
         return;

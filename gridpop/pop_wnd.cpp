@@ -1,0 +1,214 @@
+// A table popup's set-up, its poll rounds and its end.
+#include "gridpop/pop_wnd.h"
+
+#include "platform/system/string_table.h"
+#include "platform/system/text.h"
+#include "popups/frame/pictures.h"
+#include "popups/frame/popup_trace.h"
+#include "popups/frame/server_link.h"
+
+namespace marquent::gridpop {
+namespace {
+
+const StringTable kStrings{
+    {kValidateCommand, "Validate data\nValidate"},
+    {kResetCommand, "Reset counter\nReset"},
+    {kOptionsCommand, "Show option dialog box\nOptions"},
+    {kSaveCommand, "Save data\nSave"},
+    {kPrintCommand, "Print data\nPrint"},
+    {kPaneStatus, " "},
+    {kPaneDate, "99/99/99"},
+    {kPaneTime, "99:99:99"},
+    {kPaneText, "Delta"},
+    {kPaneSpare, " "},
+};
+
+const ToolButton kButtons[] = {
+    {kValidateCommand, pictures::kValidate}, {kResetCommand, pictures::kReset},
+    {kOptionsCommand, pictures::kOptions},   {},
+    {kSaveCommand, pictures::kSave},         {kPrintCommand, pictures::kPrint}};
+
+constexpr StatusPane kPanes[] = {{kPaneStatus, kStatusPaneWidth},
+                                 {kPaneDate},
+                                 {kPaneTime},
+                                 {kPaneText},
+                                 {kPaneSpare, StatusPane::kStretches}};
+
+}  // namespace
+
+CPopWnd::CPopWnd(SHORT popupID) : CPopupWindow(popupID, {pictures::kTableIcon, kButtons, kPanes}) {}
+
+GridTable* CPopWnd::Table(int number) const {
+    return number >= 0 && number < std::ssize(m_tables) ? m_tables[number].get() : nullptr;
+}
+
+std::vector<POPBROKER*> CPopWnd::Descriptors() {
+    std::vector<POPBROKER*> descriptors;
+    for (const auto& table : m_tables)
+        descriptors.push_back(&table->Descriptor());
+    return descriptors;
+}
+
+std::string CPopWnd::FullTitle() const {
+    const GridTable& first = *m_tables.front();
+    return JoinTitles(first.title, TextOf(first.Descriptor().szTitle));
+}
+
+bool CPopWnd::IsGroupBar() const {
+    return !m_tables.empty() && m_tables.front()->Descriptor().Has(kOptionGroupBar);
+}
+
+int CPopWnd::iAddPopbroker(HGLOBAL hPopbroker) {
+    std::optional<POPBROKER> descriptor = ReadDescriptor(hPopbroker);
+    int error = descriptor ? 0 : POPERR_NOMEM;
+    if (descriptor && !descriptor->Has(kOptionTable | kOptionGroupBar))
+        descriptor->dwOption |= kOptionTable;
+    if (!error) {
+        const MibSession session;
+        TraceAgent(descriptor->stDesc.ulAgentDBID);
+        error = session ? iBuildService(*descriptor, m_tables) : POPERR_MIB;
+    }
+    if (!error && !CreateCascaded(FullTitle(), PopupDefinition(*descriptor).WindowSize()))
+        error = POPERR_WINDOW;
+    if (error) {
+        m_tables.clear();
+        ClosePopup();
+    }
+    return error;
+}
+
+// The server is told last, because it may call back.
+void CPopWnd::vRemovePopbroker() {
+    const auto count = static_cast<int>(m_tables.size());
+    UnregisterSheet();
+    UnregisterChart();
+    m_tables.clear();
+    m_clicked.reset();
+    ClosePopup();
+    for (int j = 0; j < count; ++j)
+        popup_server::Delete(wRequestID(PopupId(), j));
+    if (g_shuttingDown && AllPopups().empty())
+        popup_server::PostFreeDll();
+}
+
+void CPopWnd::OnClose() {
+    vRemovePopbroker();
+}
+
+void CPopWnd::OnShutdown() {
+    g_shuttingDown = true;
+    vRemovePopbroker();
+}
+
+void CPopWnd::OnDeviceChanged() {
+    SetWindowText(FullTitle());
+    Invalidate();
+}
+
+void CPopWnd::iOnPollStatus(int table, WORD status) {
+    if (GridTable* polled = Table(table)) {
+        polled->status = status;
+        vUpdatePane(kPaneStatus);
+    }
+}
+
+void CPopWnd::iOnService(int table, HGLOBAL reply) {
+    GridTable* polled = Table(table);
+    if (!polled)
+        return;
+    const MibReplyView view(reply);
+    polled->status = iGetReplyStatus(view.Header());
+    if (polled->status == POLLST_OK && !polled->TakeValues(view, *m_tables.front()))
+        polled->status = POLLST_BADPARSING;
+    OnAnswered(table);
+}
+
+// A walk comes in parts, each row once; the last part has another status than POLLST_MORE.
+void CPopWnd::iOnRangeService(int table, HGLOBAL reply) {
+    GridTable* polled = Table(table);
+    if (!polled)
+        return;
+    const MibReplyView view(reply);
+    polled->status = iGetReplyStatus(view.Header(), true);
+    const bool more = polled->status == POLLST_MORE;
+    if (polled->spoiled) {
+        if (more)
+            return;
+        polled->spoiled = false;
+        polled->status = POLLST_BADPARSING;
+    } else if (polled->status == POLLST_OK || more) {
+        DecodeRows(*polled, view);
+        polled->spoiled = more && polled->status == POLLST_BADPARSING;
+    }
+    // The round ends with the walk's last part.
+    if (more)
+        return;
+    // A walk that failed on its way keeps the rows of the last one beyond those it brought.
+    const bool walked = std::exchange(polled->walking, false);
+    if (polled->status == POLLST_OK) {
+        if (walked)
+            polled->rows.resize(polled->walkCursor);
+        polled->CompleteRound();
+    }
+    OnAnswered(table);
+}
+
+void CPopWnd::DecodeRows(GridTable& table, const MibReplyView& reply) {
+    if (!std::exchange(table.walking, true))
+        table.walkCursor = 0;
+    const bool dropsNameless = !table.indexDescription.empty();
+    for (size_t n = 0; n < reply.RowCount(); ++n) {
+        if (table.walkCursor == table.rows.size())
+            table.rows.emplace_back();
+        GridRow& row = table.rows[table.walkCursor];
+        if (!table.TakeRow(reply.Row(n), row, *m_tables.front())) {
+            table.status = POLLST_BADPARSING;
+            return;
+        }
+        if (!dropsNameless || !row.name.empty())
+            ++table.walkCursor;
+    }
+}
+
+void CPopWnd::OnAnswered(int table) {
+    m_answered |= 1U << table;
+    if (m_answered != (1U << m_tables.size()) - 1)
+        return;
+    m_answered = 0;
+    const POPBROKER& first = m_tables.front()->Descriptor();
+    if (IsWindowVisible(m_hWnd) || first.Has(kOptionHeldBack))
+        NotifyOrRefresh();
+    else
+        ShowFirstTime(std::ranges::any_of(
+            m_tables, [](const auto& each) { return each->Has(kTableWalked); }));
+}
+
+// The first complete walk only primes the counters, so the tables are asked again at once.
+void CPopWnd::ShowFirstTime(bool afterWalk) {
+    ShowWindow(SW_SHOWNORMAL);
+    if (afterWalk) {
+        vResetCounter(false);
+        vOnValidate();
+    }
+    Register();
+    if (!IsOpen())
+        return;
+    vUpdateToolBar();
+    vUpdatePane(kPaneStatus);
+}
+
+void CPopWnd::NotifyOrRefresh() {
+    const POPBROKER& first = m_tables.front()->Descriptor();
+    if (IsWindowVisible(first.hOwner) && !IsBadCodePtr(first.lpfnNotify)) {
+        std::array<HGLOBAL, kMaxTables> blocks{};
+        for (size_t j = 0; j < m_tables.size(); ++j)
+            blocks[j] = m_tables[j]->Block();
+        first.lpfnNotify.Get()(MAKELONG(PopupId(), first.wOutput), blocks.data(), 0);
+        return;
+    }
+    vSendHelperData();
+    vUpdateToolBar();
+    vUpdatePane();
+}
+
+}  // namespace marquent::gridpop

@@ -1,0 +1,136 @@
+// Walks, counters, formulas and row names.
+#include "gridpop/tests/grid_test.h"
+#include "host/objhelp/mib_value.h"
+
+namespace marquent {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+using Values = GridTest;
+
+TEST_F(Values, AWalkInPartsEndsWithTheRowsOfAllOfThemAndThenShowsItself) {
+    ASSERT_EQ(Open(), 0);
+    server.TakeLog();
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}), XltrStatus::BlockFull);
+    AnswerRows(kTable0, Ports({{3, 30}}), XltrStatus::BlockFull);
+    EXPECT_FALSE(IsWindowVisible(PopupWindows().at(0)));
+    EXPECT_TRUE(sheet.received.empty());
+    AnswerRows(kTable0, Ports({{4, 40}}));
+
+    EXPECT_TRUE(IsWindowVisible(PopupWindows().at(0)));
+    EXPECT_THAT(server.TakeLog(), ElementsAre("WM_SUBMIT 0007"));
+    ASSERT_THAT(SheetCommands(), Contains(SheetCommand::Register));
+    const std::vector<Row> rows = SheetRows();
+    ASSERT_EQ(rows.size(), 4U);
+    // The first round has no change to show yet, and each port has a quarter of the speeds.
+    EXPECT_THAT(rows[2], ElementsAre("Port 3", "port 3", "30", "0.000", "25.000"));
+
+    // The next walk replaces the rows; a shorter one drops the rest.
+    AnswerRows(kTable0, Ports({{1, 15}, {2, 20}}));
+    EXPECT_THAT(SheetRows(), ElementsAre(ElementsAre("Port 1", "port 1", "15", "5.000", "50.000"),
+                                         ElementsAre("Port 2", "port 2", "20", "0.000", "50.000")));
+}
+
+TEST_F(Values, ACounterThatWrapsMovesOnModulo2To32AndDeltaModeShowsOnlyAmountsMoved) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 4294967290}}));
+    AnswerRows(kTable0, Ports({{1, 5}}));
+    EXPECT_EQ(SheetRows().at(0).at(3), "11.000");
+
+    user.ClickToolButton(PopupWindows().at(0), kResetButton);
+    EXPECT_THAT(SheetRows().at(0), ElementsAre("Port 1", "port 1", "0", "0.000", "0.000"));
+    AnswerRows(kTable0, Ports({{1, 25}}));
+    AnswerRows(kTable0, Ports({{1, 30}}));
+    // The name is a text and the index no counter: both stay as they are. Formulas see how far
+    // each object has moved, and a reset clears only the counters.
+    EXPECT_THAT(SheetRows().at(0), ElementsAre("Port 1", "port 1", "25", "5.000", "100.000"));
+}
+
+TEST_F(Values, ANegativeNumberKeepsItsSignAndASmallRateSumIsShownUnscaled) {
+    SetSetting("TEST.INI", "Ports", "F0", "0 - O2 / 4");
+    SetSetting("TEST.INI", "Ports", "F1", "O2 / 10;TableRate");
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 1}, {2, 3}}));
+    AnswerRows(kTable0, Ports({{1, 1}, {2, 3}}));
+    EXPECT_THAT(SheetRows(), ElementsAre(ElementsAre("Port 1", "port 1", "1", "-0.250", "0.100"),
+                                         ElementsAre("Port 2", "port 2", "3", "-0.750", "0.300")));
+}
+
+TEST_F(Values, RowsOfAnotherSourceIndexAreLeftOutAndTheRestNamedByItsParts) {
+    SetSetting("TEST.INI", "Ports", "SrcIndexKey", "3");
+    SetSetting("TEST.INI", "Ports", "EncodeFactor", "4");
+    SetSetting("TEST.INI", "Ports", "IndexDesc", "Slot O0,O0,O0");
+    ASSERT_EQ(Open(), 0);
+    // 3 x 100000 + (slot 2 x 4 + 1) x 1000 + 7. A part of 0 is left out with its comma.
+    AnswerRows(kTable0, Ports({{309007, 1}, {401001, 2}, {309000, 3}}));
+    const std::vector<Row> rows = SheetRows();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0][0], "Slot 2,1,7");
+    EXPECT_EQ(rows[1][0], "Slot 2,1");
+}
+
+TEST_F(Values, AWalkThatFailsOnItsWayKeepsTheRowsThatItDidNotReach) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}, {3, 30}}));
+    AnswerRows(kTable0, Ports({{1, 11}}), XltrStatus::BlockFull);
+    Fail(kTable0, XltrStatus::TimeOut);
+    std::vector<Row> rows = SheetRows();
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0][2] + " " + rows[2][2], "11 30");
+
+    // The next walk starts afresh.
+    AnswerRows(kTable0, Ports({{1, 12}, {2, 22}}));
+    rows = SheetRows();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0][2] + " " + rows[1][2], "12 22");
+}
+
+TEST_F(Values, APartThatDoesNotDecodeSpoilsItsWalkUntilTheWalksEnd) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}));
+    server.TakeLog();
+    // A part of one row whose name fills its field and has no end.
+    const OwnedRequest part(hCopyMIBSvcHandle(server.requests.at(kTable0).Handle()));
+    {
+        const MibReplyView reply(part.Handle());
+        const MibTemplate& layout = reply.Template();
+        const FieldDescriptor& count = *layout.RowCountField();
+        WriteLittleEndian(reply.Prefix().subspan(count.offset, count.width), 1);
+        for (size_t column = 0; column < layout.Objects().size(); ++column) {
+            const MibObjectRecord& object = layout.Objects()[column];
+            const Bytes field = reply.ValueArea().subspan(object.valueOffset, object.length);
+            if (TextOf(object.name) == "ifDescr")
+                std::ranges::fill(field, BYTE{'x'});
+            else
+                ASSERT_TRUE(StoreMibValue(object, Ports({{3, 30}})[0][column], field));
+        }
+        LockedBlock(part.Handle()).As<XLTRREQUEST>()->status = XltrStatus::BlockFull;
+    }
+    Call<IxService>("IXRANGESERVICE", kTable0, part.Handle());
+    RunPending();
+    AnswerRows(kTable0, Ports({{4, 40}}));
+
+    // The round ended once, with the last part, and kept the rows of the walk before.
+    const HWND bar = GetDlgItem(PopupWindows().at(0), 0xE801);
+    EXPECT_THAT(user.Repaint(bar), Contains("Bad parsing"));
+    EXPECT_EQ(SheetRows().size(), 2U);
+    AnswerRows(kTable0, Ports({{5, 50}}));
+    EXPECT_THAT(SheetRows(), ElementsAre(Contains("Port 5")));
+}
+
+TEST_F(Values, AFailedPollKeepsTheRowsAndSaysWhyInTheStatusBar) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}}));
+    Fail(kTable0, XltrStatus::TimeOut);
+    EXPECT_EQ(SheetRows().size(), 1U);
+    const HWND bar = GetDlgItem(PopupWindows().at(0), 0xE801);
+    EXPECT_THAT(user.Repaint(bar), Contains("Time out"));
+    EXPECT_EQ(VirtualUser::Pixel(bar, {20, 12}), RGB(255, 0, 0));
+    EXPECT_THAT(SheetRows().at(0), Not(Contains("Time out")));
+}
+
+}  // namespace
+}  // namespace marquent
