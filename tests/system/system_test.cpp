@@ -33,6 +33,7 @@ const PopupLine kPopups[] = {
     {PopupKind::Trend, kTrendOptions, 1, 1, "IFTREND.INI", "TRENDPOP"},
     {PopupKind::AppTrend, kTrendOptions | kOptionApplData | kOptionAlarm, 1, 1, "IFPACKET.INI",
      "TRENDPOP"},
+    {PopupKind::Grid, 0, 0, 1, "IFTABLE.INI", "GRIDPOP"},
     {PopupKind::Info, kOptionGroupChoice | kOptionMethodChoice, 1, 0, "System", "INFOPOP"},
 };
 
