@@ -20,7 +20,7 @@ public:
 private:
     LRESULT Receive(HWND window, WORD message, WPARAM wParam, LPARAM lParam);
     void Poll();
-    void Push(HGLOBAL reply);
+    void Push(HGLOBAL block);
 
     SHORT m_popupID = 0;
     LoadedLibrary m_library;

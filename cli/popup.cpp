@@ -5,6 +5,8 @@
 #include "cli/counter_feed.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "cli/stored_access.h"
+#include "host/devicestore/device_store.h"
 #include "host/popbroker/popbroker.h"
 #include "host/typebase/typebase.h"
 #include "platform/graphics/message_dialog.h"
@@ -132,15 +134,12 @@ std::string Describe(const Request& request, POPBROKER& descriptor) {
     if (!CopyText(isGroup ? std::span<char>(descriptor.szGroup) : descriptor.szINI, request.name))
         return "the name " + request.name + " is too long";
 
-    std::string read;
-    std::string write;
-    WORD timeOut = 0;
-    bGetCommunityByAddr(request.address, CommunityKind::Read, read, timeOut);
-    bGetCommunityByAddr(request.address, CommunityKind::Write, write, timeOut);
+    const StoredAccess access = StoredAccessOf(request.address);
     const std::string address = vNetAddrToText(request.address);
-    if (!CopyText(descriptor.szRComm, read) || !CopyText(descriptor.szWComm, write))
+    if (!CopyText(descriptor.szRComm, access.readCommunity) ||
+        !CopyText(descriptor.szWComm, access.writeCommunity))
         return "a community of " + address + " has more than 25 characters";
-    descriptor.wTimeOut = timeOut;
+    descriptor.wTimeOut = access.timeOut;
     const std::string title = FindDevice(request.address).value_or(DeviceRecord{}).title;
     CopyText(descriptor.szTitle, title.empty() ? address : title);
     if (descriptor.Has(kOptionLineChart)) {

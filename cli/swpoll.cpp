@@ -10,7 +10,7 @@
 #include "cli/dovetap_entries.h"
 #include "cli/output.h"
 #include "cli/session.h"
-#include "host/typebase/typebase.h"
+#include "cli/stored_access.h"
 #include "platform/system/files.h"
 #include "platform/system/text.h"
 
@@ -78,13 +78,10 @@ OwnedDtGroup ReadInput(const std::optional<std::string>& file) {
 }
 
 bool FillFromStore(SwitchJobRequest& request) {
-    std::string read;
-    std::string write;
-    WORD timeOut = 0;
-    bGetCommunityByAddr(request.address, CommunityKind::Read, read, timeOut);
-    bGetCommunityByAddr(request.address, CommunityKind::Write, write, timeOut);
-    request.timeOut = timeOut;
-    return CopyText(request.readCommunity, read) && CopyText(request.writeCommunity, write);
+    const StoredAccess access = StoredAccessOf(request.address);
+    request.timeOut = access.timeOut;
+    return CopyText(request.readCommunity, access.readCommunity) &&
+           CopyText(request.writeCommunity, access.writeCommunity);
 }
 
 ExitStatus RunJob(SwitchJobRequest request, OwnedDtGroup input) {

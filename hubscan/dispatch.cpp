@@ -22,8 +22,8 @@ snmp::Oid SysObjectIdOf(const MibReplyView& reply) {
 
 }  // namespace
 
-void Walk::OnReply(HGLOBAL handle) {
-    if (const OwnedRequest block = m_requester.TakeIn(handle); block && !m_finished) {
+void Walk::OnReply(HGLOBAL reply) {
+    if (const OwnedRequest block = m_requester.TakeIn(reply); block && !m_finished) {
         ++m_nodesAtWork;
         Handle(MibReplyView(block.Handle()));
         --m_nodesAtWork;

@@ -118,9 +118,9 @@ void Requester::PostReply(OwnedRequest block) {
     PostRequestBlock(m_window, WM_XLTR_RESPONSE, 0, block.Release());
 }
 
-OwnedRequest Requester::TakeIn(HGLOBAL handle) {
+OwnedRequest Requester::TakeIn(HGLOBAL reply) {
     m_outstanding = std::max(m_outstanding - 1, 0);
-    OwnedRequest block(GlobalSize(handle) != 0 ? handle : HGLOBAL{});
+    OwnedRequest block(GlobalSize(reply) != 0 ? reply : HGLOBAL{});
     LockedBlock lock(block.Handle());
     if (lock.Data().size() < kRequestDataOffset) {
         OutputDebugString("Failed to lock XLTR resp HPD !\n");

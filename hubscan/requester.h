@@ -38,7 +38,7 @@ public:
 
     // Counts a reply in. Gives the block back, unless its request is going to be made again or it
     // is no request block.
-    OwnedRequest TakeIn(HGLOBAL block);
+    OwnedRequest TakeIn(HGLOBAL reply);
     // Submits the request that the translator turned away first, if any.
     void OfferAgain();
 

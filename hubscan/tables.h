@@ -14,6 +14,7 @@ struct Port {
     DWORD slot = 0;
     DWORD port = 0;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const Port&) const = default;
 
     // Slot 0, port 0 is where a device lists itself.

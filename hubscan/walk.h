@@ -37,7 +37,7 @@ public:
 
     // For the main window.
     void Start() { iFinishWalk(); }
-    void OnReply(HGLOBAL block);
+    void OnReply(HGLOBAL reply);
     void OnTimer();
     // Ends the walk without a hand-back, and leaves no file behind.
     void Abandon();

@@ -1,5 +1,6 @@
 #include "swmgmt/filters.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "swmgmt/merge.h"
@@ -26,6 +27,7 @@ constexpr uint8_t kBothPortBits = kToSinglePort | kToPortList;
 constexpr int32_t kActionNoPort = 9;
 
 constexpr uint8_t kPortsInMask = 16;
+constexpr uint8_t kSlotsInRule = std::extent_v<decltype(FilterRule::portMasks)>;
 
 std::bitset<256> changedFilters;
 // The last SETFILTERS failed, so the next one adds to its marks.
@@ -86,7 +88,7 @@ void GetFilters(Operation& op, _FILTERCONFIG2& record) {
 
 std::vector<uint8_t> PortListOf(Numbering numbers, const FilterRule& rule) {
     std::vector<uint8_t> ports;
-    for (uint8_t slot = 0; slot < sizeof(rule.portMasks) / sizeof(uint16_t); ++slot) {
+    for (uint8_t slot = 0; slot < kSlotsInRule; ++slot) {
         for (uint8_t port = 0; port < kPortsInMask; ++port) {
             if (rule.portMasks[slot] >> port & 1)
                 ports.push_back(numbers.ZeroBasedOut({slot, port}));

@@ -53,7 +53,7 @@ void ExplainAndFail(const Operation& op, int code) {
             "Quorell/Vandrel switch.\n\nPlease try a different host.",
             host.c_str());
     }
-    MessageBox(op.Window(), text.c_str(), "SNMPget Error", MB_TASKMODAL | MB_ICONERROR);
+    MessageBox(op.Window(), text, "SNMPget Error", MB_TASKMODAL | MB_ICONERROR);
     throw Failure{code};
 }
 

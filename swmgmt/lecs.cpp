@@ -172,12 +172,14 @@ SWMGMT_OPERATION(SETLANELESINFO, LECS_ATMF_LES_CFG_, SetServers)
 SWMGMT_OPERATION(GETLANELECSINFO, LECS_ATMF_LECS_CONFIG_, GetSettings)
 SWMGMT_OPERATION(SETLANELECSINFO, LECS_ATMF_LECS_CONFIG_, SetSettings)
 
-// The switch has no tables for the policies and the TLVs.
+// The switch has no tables for the policies and the TLVs. Record is a type.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KEPT_RECORD(get, set, Record, part)                  \
     SWMGMT_OPERATION(get, Record, Keep<&SessionCache::part>) \
     int set(HWND, CSNMPCOMM*, Record*) {                     \
         return swresult::kOk;                                \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 KEPT_RECORD(GETLANEPOLICYINFO, SETLANEPOLICYINFO, LECS_ATMF_POLICY_CFG_, policy)
 KEPT_RECORD(GETLANEPOLICYATMINFO, SETLANEPOLICYATMINFO, LECS_ATMF_ASSIGNBY_ATM_CFG_, policyByAtm)

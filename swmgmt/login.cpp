@@ -61,7 +61,7 @@ void Reset(Operation& op, Column trigger, int32_t value) {
         return;
     const std::string text =
         Format("The switch reset failed!  (rc= %d - 0x%4X)", result, static_cast<uint16_t>(result));
-    MessageBox(op.Window(), text.c_str(), "Box Reset ERROR", MB_TASKMODAL | MB_ICONEXCLAMATION);
+    MessageBox(op.Window(), text, "Box Reset ERROR", MB_TASKMODAL | MB_ICONEXCLAMATION);
     throw Failure{result};
 }
 

@@ -100,8 +100,11 @@ int RunOn(HWND window, CSNMPCOMM* session, Record* record, Body body, Arguments.
 
 }  // namespace marquent::swmgmt
 
-// Defines an export that takes a record and nothing else.
+// Defines an export that takes a record and nothing else. Record is a type, which cannot stand in
+// parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SWMGMT_OPERATION(name, Record, body)                               \
     extern "C" int name(HWND window, CSNMPCOMM* session, Record* record) { \
         return swmgmt::RunOn(window, session, record, swmgmt::body);       \
     }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -11,9 +11,9 @@ constexpr Table kDot3{"1.3.6.1.2.1.10.7.2.1."};
 constexpr Table kDot5{"1.3.6.1.2.1.10.9.2.1."};
 constexpr Column kIfPhysAddress = kIfTable[6].Octets(6);
 
-#define COUNTER(member, column)                                      \
-    Setting {                                                        \
-        SWMGMT_FIELD(ENETPORTSTATS, member), column.As(Tag::Counter) \
+#define COUNTER(member, column)                                        \
+    Setting {                                                          \
+        SWMGMT_FIELD(ENETPORTSTATS, member), (column).As(Tag::Counter) \
     }
 constexpr Setting kEthernetStats[] = {
     COUNTER(outOctets, kIfTable[16]),
@@ -36,9 +36,9 @@ constexpr Setting kEthernetStats[] = {
 };
 #undef COUNTER
 
-#define COUNTER(member, column)                                    \
-    Setting {                                                      \
-        SWMGMT_FIELD(TRPORTSTATS, member), column.As(Tag::Counter) \
+#define COUNTER(member, column)                                      \
+    Setting {                                                        \
+        SWMGMT_FIELD(TRPORTSTATS, member), (column).As(Tag::Counter) \
     }
 constexpr Setting kRingStats[] = {
     COUNTER(outUcastPkts, kIfTable[17]),  COUNTER(inUcastPkts, kIfTable[11]),

@@ -46,7 +46,7 @@ uint8_t Classify(const Operation& op, const Reply& interface, const char* captio
     const uint8_t mediaClass = kMedia.ToRecord(interface[kIfType]);
     if (mediaClass == kMediaUnknown) {
         const std::string text = Format("Unknown ifType:  %ld", long{interface[kIfType]});
-        MessageBox(op.Window(), text.c_str(), captionIfUnknown, MB_TASKMODAL | MB_ICONEXCLAMATION);
+        MessageBox(op.Window(), text, captionIfUnknown, MB_TASKMODAL | MB_ICONEXCLAMATION);
     }
     return mediaClass;
 }
@@ -149,6 +149,7 @@ std::vector<Placed<Port>> ReadPorts(Operation& op, Record& record, const PortRea
     });
 
     std::vector<Placed<Port>> ports;
+    ports.reserve(places.size());
     for (const PortPlace place : places)
         ports.push_back({record.ports[ports.size()], place});
     return ports;

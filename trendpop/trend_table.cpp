@@ -39,8 +39,8 @@ std::string vGetSheetHeader(const TrendItem& item) {
     std::vector<std::string> lines;
     for (const TrendLine& line : item.lines) {
         const std::string label = CellText(line.label);
-        lines.push_back("% " + CellText(line.name) + "\t% " + label + " Peak\t" + label +
-                        " Peak Time");
+        lines.push_back(Format("%% %s\t%% %s Peak\t%s Peak Time", CellText(line.name).c_str(),
+                               label.c_str(), label.c_str()));
     }
     return "      Name      \t" + Join(lines, "\t");
 }

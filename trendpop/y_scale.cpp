@@ -8,7 +8,7 @@ int YScale::iScaleValue(double value) const {
     double share = std::isnan(linear) ? 0 : std::clamp(linear, -1.0, 1.0);
     if (logScale)
         share = std::copysign(std::sqrt(std::abs(share * (2 - share))), share);
-    return std::min(static_cast<int>((height - 1) * share + 0.5) + 1, height);
+    return std::min(static_cast<int>(std::lround((height - 1) * share)) + 1, height);
 }
 
 // Finds one decimal place after the other: the last step that still lies below the height.

@@ -44,10 +44,11 @@ void PutValue(ber::Writer& out, const Value& value) {
 
 void PutBindings(ber::Writer& out, const std::vector<VarBind>& bindings) {
     const size_t list = out.Size();
-    for (auto binding = bindings.rbegin(); binding != bindings.rend(); ++binding) {
+    for (size_t i = bindings.size(); i-- > 0;) {
+        const VarBind& binding = bindings[i];
         const size_t mark = out.Size();
-        PutValue(out, binding->value);
-        PutOid(out, binding->name);
+        PutValue(out, binding.value);
+        PutOid(out, binding.name);
         out.Wrap(ber::kSequence, mark);
     }
     out.Wrap(ber::kSequence, list);

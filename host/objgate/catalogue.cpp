@@ -113,7 +113,7 @@ public:
         : m_catalogue(catalogue), m_problems(catalogue.m_problems) {
         for (Definition& definition : SplitDefinitions(files, m_problems)) {
             std::string keyword = definition.head.Take("the keyword");
-            m_statements.push_back({std::move(keyword), std::move(definition)});
+            m_statements.emplace_back(std::move(keyword), std::move(definition));
         }
     }
 

@@ -74,6 +74,7 @@ struct [[gnu::packed]] MacAddress {
     std::array<BYTE, 6> bytes{};
 
     std::string ToString() const;  // "02:00:00:aa:bb:cc"
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const MacAddress&) const = default;
 };
 static_assert(Record<MacAddress> && sizeof(MacAddress) == 6);

@@ -37,8 +37,8 @@ MARQUENT_EXPORT int iGetServiceTemplate(WORD family, WORD id, Bytes& descriptors
     return base.empty() ? -static_cast<int>(XltrStatus::NoTemplate) : 0;
 }
 
-static_assert(std::is_same_v<decltype(iInitSvcTemplate), InitSvcTemplateEntry> &&
-              std::is_same_v<decltype(iFreeSvcTemplate), FreeSvcTemplateEntry> &&
-              std::is_same_v<decltype(iGetServiceTemplate), GetServiceTemplateEntry>);
+static_assert(std::is_same_v<decltype(iInitSvcTemplate), InitSvcTemplateEntry>);
+static_assert(std::is_same_v<decltype(iFreeSvcTemplate), FreeSvcTemplateEntry>);
+static_assert(std::is_same_v<decltype(iGetServiceTemplate), GetServiceTemplateEntry>);
 
 }  // namespace marquent

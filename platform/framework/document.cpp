@@ -33,7 +33,7 @@ CSingleDocTemplate::CSingleDocTemplate(WORD resourceId, const CRuntimeClass& doc
 CFrameWnd* CSingleDocTemplate::OpenNewDocument(HINSTANCE module) {
     if (!m_document)
         m_document = CreateAs<CDocument>(m_documentClass);
-    if (!m_document || !m_document->OnNewDocument())
+    if (!m_document)
         return nullptr;
     CWnd* frame = CWnd::FromHandle(m_frame);
     return frame ? static_cast<CFrameWnd*>(frame) : CreateFrame(module);

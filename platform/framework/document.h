@@ -13,8 +13,6 @@ class CDocument : public CCmdTarget {
 public:
     static const CRuntimeClass kClass;
     const CRuntimeClass& GetRuntimeClass() const override { return kClass; }
-
-    virtual bool OnNewDocument() { return true; }
 };
 
 // A frame's child. Like the frame, it owns itself.
@@ -42,7 +40,7 @@ public:
     CSingleDocTemplate(WORD resourceId, const CRuntimeClass& document, const CRuntimeClass& frame,
                        const CRuntimeClass& view, Menu menu = {});
 
-    // Makes the three, the frame hidden, or starts the existing document afresh. Null on failure.
+    // Makes the three, the frame hidden; once they are made, gives the frame. Null on failure.
     CFrameWnd* OpenNewDocument(HINSTANCE module);
 
 private:

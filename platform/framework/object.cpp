@@ -14,13 +14,11 @@ std::vector<const CRuntimeClass*>& AllRecords() {
 
 }  // namespace
 
-const CRuntimeClass CObject::kClass("CObject", sizeof(CObject), CRuntimeClass::kNotSerial, nullptr,
-                                    nullptr);
+const CRuntimeClass CObject::kClass("CObject", CRuntimeClass::kNotSerial, nullptr, nullptr);
 
-CRuntimeClass::CRuntimeClass(const char* name, size_t objectSize, WORD schema,
-                             const CRuntimeClass* base, Factory factory)
+CRuntimeClass::CRuntimeClass(const char* name, WORD schema, const CRuntimeClass* base,
+                             Factory factory)
     : m_name(name),
-      m_objectSize(objectSize),
       m_schema(schema),
       m_base(base),
       m_factory(factory),

@@ -24,7 +24,7 @@ public:
 
     template <class T, class Base>
     static CRuntimeClass Dynamic(const char* name) {
-        return {name, sizeof(T), kNotSerial, &Base::kClass, nullptr};
+        return {name, kNotSerial, &Base::kClass, nullptr};
     }
     template <class T, class Base>
     static CRuntimeClass Creatable(const char* name) {
@@ -32,12 +32,11 @@ public:
     }
     template <class T, class Base>
     static CRuntimeClass Serial(const char* name, WORD schema) {
-        return {name, sizeof(T), schema, &Base::kClass,
+        return {name, schema, &Base::kClass,
                 []() -> std::unique_ptr<CObject> { return std::make_unique<T>(); }};
     }
 
-    CRuntimeClass(const char* name, size_t objectSize, WORD schema, const CRuntimeClass* base,
-                  Factory factory);
+    CRuntimeClass(const char* name, WORD schema, const CRuntimeClass* base, Factory factory);
     CRuntimeClass(const CRuntimeClass&) = delete;
     CRuntimeClass& operator=(const CRuntimeClass&) = delete;
     ~CRuntimeClass();
@@ -46,7 +45,6 @@ public:
     static const CRuntimeClass* FromName(std::string_view name);
 
     std::string_view Name() const { return m_name; }
-    size_t ObjectSize() const { return m_objectSize; }
     WORD Schema() const { return m_schema; }
     bool IsDerivedFrom(const CRuntimeClass& other) const;
 
@@ -55,7 +53,6 @@ public:
 
 private:
     const char* m_name;
-    size_t m_objectSize;
     WORD m_schema;
     const CRuntimeClass* m_base;
     Factory m_factory;

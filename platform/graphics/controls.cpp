@@ -133,17 +133,6 @@ void CItemControl::AddString(std::string_view text) const {
     Update(m_hWnd, [&](ControlState& state) { state.items.emplace_back(text); });
 }
 
-void CItemControl::DeleteString(int index) const {
-    Update(m_hWnd, [&](ControlState& state) {
-        if (!HasItem(state, index))
-            return;
-        state.items.erase(state.items.begin() + index);
-        std::erase(state.selection, index);
-        for (int& selected : state.selection)
-            selected -= selected > index ? 1 : 0;
-    });
-}
-
 void CItemControl::ResetContent() const {
     Update(m_hWnd, [](ControlState& state) {
         state.items.clear();

@@ -83,7 +83,6 @@ public:
     std::string GetText(int index) const;
     std::optional<int> FindStringExact(std::string_view text) const;
     void AddString(std::string_view text) const;
-    void DeleteString(int index) const;
     void ResetContent() const;
 };
 

@@ -20,10 +20,6 @@ Instant After(Duration delay) {
     return delay >= kNever - now ? kNever : now + std::max(delay, Duration::zero());
 }
 
-DWORD GetTickCount() {
-    return static_cast<DWORD>(Now().time_since_epoch() / std::chrono::milliseconds(1));
-}
-
 std::time_t WallTime() {
     return virtualClock ? virtualClock->WallTime() : std::time(nullptr);
 }

@@ -22,9 +22,6 @@ Instant Now();
 // Now() + delay; kNever for kForever.
 Instant After(Duration delay);
 
-// Milliseconds; wraps after 49 days.
-DWORD GetTickCount();
-
 // Seconds since 1970.
 std::time_t WallTime();
 std::tm LocalTime(std::time_t time);

@@ -30,6 +30,7 @@ struct Ipv4Address {
     constexpr bool IsLoopback() const { return bytes[0] == 127; }
     std::string ToString() const;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const Ipv4Address&) const = default;
 };
 static_assert(Record<Ipv4Address> && sizeof(Ipv4Address) == 4);
@@ -40,6 +41,7 @@ struct Endpoint {
     Ipv4Address address;  // 0.0.0.0: any of the station's
     WORD port = 0;        // 0: any free port
 
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const Endpoint&) const = default;
 };
 

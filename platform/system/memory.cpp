@@ -77,45 +77,45 @@ HGLOBAL GlobalAlloc(WORD flags, size_t size, SourcePosition where) {
     return Resize(*block, size) ? TheHeap().blocks.Add(std::move(block)) : HGLOBAL{};
 }
 
-bool GlobalReAlloc(HGLOBAL handle, size_t size, SourcePosition where) {
-    Block* block = FindUnlockedOrReport(handle, "resize", where);
-    return block && Resize(*block, size);
+bool GlobalReAlloc(HGLOBAL block, size_t size, SourcePosition where) {
+    Block* record = FindUnlockedOrReport(block, "resize", where);
+    return record && Resize(*record, size);
 }
 
-bool GlobalFree(HGLOBAL handle, SourcePosition where) {
-    if (!handle)
+bool GlobalFree(HGLOBAL block, SourcePosition where) {
+    if (!block)
         return true;
-    return FindUnlockedOrReport(handle, "free", where) && TheHeap().blocks.Remove(handle);
+    return FindUnlockedOrReport(block, "free", where) && TheHeap().blocks.Remove(block);
 }
 
-Bytes GlobalLock(HGLOBAL handle, SourcePosition where) {
-    Block* block = handle ? FindOrReport(handle, "lock", where) : nullptr;
-    if (!block)
+Bytes GlobalLock(HGLOBAL block, SourcePosition where) {
+    Block* record = block ? FindOrReport(block, "lock", where) : nullptr;
+    if (!record)
         return {};
-    ++block->locks;
-    return block->bytes;
+    ++record->locks;
+    return record->bytes;
 }
 
-bool GlobalUnlock(HGLOBAL handle, SourcePosition where) {
-    Block* block = FindOrReport(handle, "unlock", where);
-    if (!block)
+bool GlobalUnlock(HGLOBAL block, SourcePosition where) {
+    Block* record = FindOrReport(block, "unlock", where);
+    if (!record)
         return false;
-    if (block->locks == 0) {
+    if (record->locks == 0) {
         ReportFault("unlock of a block that is not locked", where);
         return false;
     }
-    --block->locks;
+    --record->locks;
     return true;
 }
 
-size_t GlobalSize(HGLOBAL handle) {
-    const Block* block = TheHeap().blocks.Find(handle);
-    return block ? block->bytes.size() : 0;
+size_t GlobalSize(HGLOBAL block) {
+    const Block* record = TheHeap().blocks.Find(block);
+    return record ? record->bytes.size() : 0;
 }
 
-int GlobalLockCount(HGLOBAL handle) {
-    const Block* block = TheHeap().blocks.Find(handle);
-    return block ? block->locks : 0;
+int GlobalLockCount(HGLOBAL block) {
+    const Block* record = TheHeap().blocks.Find(block);
+    return record ? record->locks : 0;
 }
 
 OwnedBlock OwnedBlock::CopyOf(ConstBytes bytes, WORD flags, SourcePosition where) {

@@ -45,14 +45,14 @@ Menu StandardSystemMenu() {
              {"S&witch To...", SC_TASKLIST}}};
 }
 
-Menu* GetMenu(HWND handle) {
-    detail::Window* window = detail::LookUpWindow(handle);
-    return window ? &window->menuBar : nullptr;
+Menu* GetMenu(HWND window) {
+    detail::Window* record = detail::LookUpWindow(window);
+    return record ? &record->menuBar : nullptr;
 }
 
-Menu* GetSystemMenu(HWND handle) {
-    detail::Window* window = detail::LookUpWindow(handle);
-    return window ? &window->systemMenu : nullptr;
+Menu* GetSystemMenu(HWND window) {
+    detail::Window* record = detail::LookUpWindow(window);
+    return record ? &record->systemMenu : nullptr;
 }
 
 void DrawMenuBar(HWND window) {

@@ -152,18 +152,18 @@ WORD RegisterWindowMessage(std::string_view name) {
     return registered[key] = static_cast<WORD>(number);
 }
 
-LRESULT SendMessage(HWND handle, WORD message, WPARAM wParam, LPARAM lParam) {
-    if (handle == HWND_BROADCAST) {
-        for (const HWND window : TopLevelWindows())
-            SendMessage(window, message, wParam, lParam);
+LRESULT SendMessage(HWND window, WORD message, WPARAM wParam, LPARAM lParam) {
+    if (window == HWND_BROADCAST) {
+        for (const HWND each : TopLevelWindows())
+            SendMessage(each, message, wParam, lParam);
         return 0;
     }
-    const detail::Window* window = detail::LookUpWindow(handle);
-    if (!window)
+    const detail::Window* record = detail::LookUpWindow(window);
+    if (!record)
         return 0;
-    const detail::TaskScope scope(window->task);
-    const std::shared_ptr<const WindowProc> procedure = window->procedure;
-    return (*procedure)(handle, message, wParam, lParam);
+    const detail::TaskScope scope(record->task);
+    const std::shared_ptr<const WindowProc> procedure = record->procedure;
+    return (*procedure)(window, message, wParam, lParam);
 }
 
 bool PostMessage(HWND window, WORD message, WPARAM wParam, LPARAM lParam, Discard discard) {

@@ -136,9 +136,9 @@ HINSTANCE detail::ModuleBeingLoaded() {
     return All().beingLoaded;
 }
 
-void* detail::FindExport(HINSTANCE handle, const char* name) {
-    const Module* module = Find(handle);
-    return module && module->object ? module->object->Find(name) : nullptr;
+void* detail::FindExport(HINSTANCE module, const char* name) {
+    const Module* record = Find(module);
+    return record && record->object ? record->object->Find(name) : nullptr;
 }
 
 detail::TaskScope::TaskScope(HTASK task)
@@ -174,9 +174,9 @@ Application::Application() {
     Find(All().beingLoaded)->application = this;
 }
 
-Application* GetApplication(HINSTANCE handle) {
-    const Module* module = Find(handle);
-    return module ? module->application : nullptr;
+Application* GetApplication(HINSTANCE module) {
+    const Module* record = Find(module);
+    return record ? record->application : nullptr;
 }
 
 HINSTANCE LoadLibrary(std::string_view fileName) {
@@ -248,11 +248,11 @@ void EndTask(HTASK task) {
         End(*Find(task));
 }
 
-void RunWhenOffStack(HINSTANCE handle, std::function<void()> call) {
-    Module* module = Find(handle);
-    if (!module)
-        module = Find(All().executable);
-    module->deferred.push_back({std::move(call), GetCurrentTask()});
+void RunWhenOffStack(HINSTANCE module, std::function<void()> call) {
+    Module* record = Find(module);
+    if (!record)
+        record = Find(All().executable);
+    record->deferred.push_back({std::move(call), GetCurrentTask()});
     All().needsReaping = true;
 }
 

@@ -121,7 +121,9 @@ HWND CreateWindow(CREATESTRUCT create) {
     SiblingsOf(*LookUpWindow(handle))->push_back(handle);
     if (create.style & WS_SYSMENU)
         LookUpWindow(handle)->systemMenu = StandardSystemMenu();
-    SetWindowProc(handle, create.procedure ? std::move(create.procedure) : windowClass->procedure);
+    if (!create.procedure)
+        create.procedure = windowClass->procedure;
+    SetWindowProc(handle, std::move(create.procedure));
 
     NotifyObservers(handle, WindowChange::Created);
     if (SendMessage(handle, WM_CREATE) == -1)
@@ -129,27 +131,27 @@ HWND CreateWindow(CREATESTRUCT create) {
     return IsWindow(handle) ? handle : HWND{};
 }
 
-bool DestroyWindow(HWND handle) {
-    Window* window = LookUpWindow(handle);
-    if (!window || window->beingDestroyed)
+bool DestroyWindow(HWND window) {
+    Window* record = LookUpWindow(window);
+    if (!record || record->beingDestroyed)
         return false;
     // From here on nobody else removes the record.
-    window->beingDestroyed = true;
+    record->beingDestroyed = true;
 
     for (const HWND other : TopLevelWindows()) {
-        if (GetParent(other) == handle)
+        if (GetParent(other) == window)
             DestroyWindow(other);
     }
-    SendMessage(handle, WM_DESTROY);
-    for (const HWND child : ChildWindows(handle))
+    SendMessage(window, WM_DESTROY);
+    for (const HWND child : ChildWindows(window))
         DestroyWindow(child);
-    SendMessage(handle, WM_NCDESTROY);
-    NotifyObservers(handle, WindowChange::Destroyed);
+    SendMessage(window, WM_NCDESTROY);
+    NotifyObservers(window, WindowChange::Destroyed);
 
-    if (std::vector<HWND>* siblings = SiblingsOf(*window))
-        std::erase(*siblings, handle);
-    TheDesktop().windows.Remove(handle);
-    detail::DiscardMessagesOf(handle);
+    if (std::vector<HWND>* siblings = SiblingsOf(*record))
+        std::erase(*siblings, window);
+    TheDesktop().windows.Remove(window);
+    detail::DiscardMessagesOf(window);
     return true;
 }
 
@@ -177,9 +179,9 @@ const WNDCLASS* GetWindowClass(HWND window) {
     return FieldOf(window, &Window::windowClass).get();
 }
 
-void SetWindowProc(HWND handle, WindowProc procedure) {
-    if (Window* window = LookUpWindow(handle))
-        window->procedure =
+void SetWindowProc(HWND window, WindowProc procedure) {
+    if (Window* record = LookUpWindow(window))
+        record->procedure =
             std::make_shared<WindowProc>(procedure ? std::move(procedure) : DefWindowProc);
 }
 
@@ -205,29 +207,29 @@ std::string GetWindowText(HWND window) {
     return FieldOf(window, &Window::text);
 }
 
-void SetWindowText(HWND handle, std::string_view text) {
-    Window* window = LookUpWindow(handle);
-    if (!window || window->text == text)
+void SetWindowText(HWND window, std::string_view text) {
+    Window* record = LookUpWindow(window);
+    if (!record || record->text == text)
         return;
-    window->text = text;
-    NotifyObservers(handle, WindowChange::Text);
+    record->text = text;
+    NotifyObservers(window, WindowChange::Text);
 }
 
 Placement GetWindowPlacement(HWND window) {
     return FieldOf(window, &Window::placement);
 }
 
-void MoveWindow(HWND handle, const Placement& placement) {
-    Window* window = LookUpWindow(handle);
-    if (!window || window->placement == placement)
+void MoveWindow(HWND window, const Placement& placement) {
+    Window* record = LookUpWindow(window);
+    if (!record || record->placement == placement)
         return;
-    const Placement old = std::exchange(window->placement, placement);
-    NotifyObservers(handle, WindowChange::Placement);
+    const Placement old = std::exchange(record->placement, placement);
+    NotifyObservers(window, WindowChange::Placement);
     if (old.x != placement.x || old.y != placement.y)
-        SendMessage(handle, WM_MOVE);
+        SendMessage(window, WM_MOVE);
     if (old.width != placement.width || old.height != placement.height) {
         const auto word = [](int size) { return static_cast<WORD>(std::clamp(size, 0, 0xFFFF)); };
-        SendMessage(handle, WM_SIZE, 0, MAKELONG(word(placement.width), word(placement.height)));
+        SendMessage(window, WM_SIZE, 0, MAKELONG(word(placement.width), word(placement.height)));
     }
 }
 

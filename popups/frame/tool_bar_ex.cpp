@@ -72,7 +72,9 @@ void CToolBarEx::Track(CPoint point) {
     const HWND under = WindowFromPoint(onScreen);
     if (!IsInActiveWindow()) {
         EndTracking();
-    } else if (under == m_hWnd) {
+        return;
+    }
+    if (under == m_hWnd) {
         DescribeButton(HitTest(point), onScreen);
     } else if (IsToolBarEx(under) || IsChild(m_hWnd, under)) {
         // That window takes over with the next move, and its bubble is not a first one.

@@ -43,6 +43,20 @@ TEST_F(SwpollCommandTest, WhatItPrintsCanBeRemovedAndWrittenAgain) {
     }
 }
 
+// The switch answers only these two, so every request must carry what the device store says.
+TEST_F(SwpollCommandTest, SpeaksWithTheCommunitiesOfTheDeviceStore) {
+    network.Extend("127.0.80.2", "community stored-read ro\ncommunity stored-write rw\n");
+    SetSetting("DEVICES.INI", "127.0.80.2", "ReadCommunity", "stored-read");
+    SetSetting("DEVICES.INI", "127.0.80.2", "WriteCommunity", "stored-write");
+
+    const ProcessResult read = Swpoll({"read", "127.0.80.2"});
+    ASSERT_EQ(read.status, 0) << read.output;
+    WriteFile("entries", read.output);
+    EXPECT_EQ(Swpoll({"remove", "127.0.80.2", "entries"}).status, 0);
+    EXPECT_EQ(Swpoll({"write", "127.0.80.2", "entries", "--finish"}).status, 0);
+    EXPECT_EQ(Swpoll({"read", "127.0.80.2"}).output, read.output);
+}
+
 TEST_F(SwpollCommandTest, RefusesABadFileBeforeAnyJobAndNeverShowsTheLoginText) {
     WriteFile("entries", "# ours\n1\tport-mirror\t\t2/16\t1/3\n2\tport-mirror\t\t2/16\t1-3\n");
     const ProcessResult malformed = Swpoll({"write", "127.0.80.2", "entries"});

@@ -31,6 +31,7 @@ constexpr int kCannotStart = 127;
     for (std::string& entry : environment)
         putenv(entry.data());
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (std::string& word : command)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);

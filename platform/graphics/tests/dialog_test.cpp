@@ -102,7 +102,6 @@ TEST_F(Dialogs, OnlyWhatTheUserDoesReachesAControlsParent) {
     for (const char* entry : {"up", "down", "testing"})
         combo.AddString(entry);
     combo.SetCurSel(2);
-    combo.DeleteString(0);
     EXPECT_EQ(combo.GetSelectedText(), "testing");
     RunPending();
     EXPECT_THAT(owner.commands, ElementsAre());
