@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "cli/command.h"
 #include "cli/output.h"
 #include "host/tarsik/tarsik.h"
 #include "platform/system/text.h"
@@ -84,8 +85,13 @@ bool CheckSwitches(const std::vector<std::string>& switches) {
 }
 
 std::string WhyNotStarted(std::string_view program, const ExecResult& result) {
-    return result.status == ExecStatus::NotFound ? "there is no program " + EscapeControls(program)
-                                                 : EscapeControls(program) + " did not start";
+    if (result.status == ExecStatus::NotFound)
+        return "there is no program " + EscapeControls(program);
+    std::string why = EscapeControls(program) + " did not start";
+    // A server refuses switches that it cannot use without saying why: point at its own.
+    if (FindCommand(program) != nullptr)
+        why += "; 'marquent " + std::string(program) + " --help' lists its switches";
+    return why;
 }
 
 ExecResult StartServer(std::string_view program, const std::vector<std::string>& switches) {

@@ -44,6 +44,7 @@ TEST_F(CommandTest, SaysWhatIsWrongWithItsArguments) {
         {{"--dir", directory, "run", "courier", "-rtop secret"}, 2, "-r holds a blank"},
         {{"--dir", directory, "run", "/bin/true"}, 1, "there is no program"},
         {{"--dir", directory, "run", "courier", "decline"}, 1, "courier did not start"},
+        {{"--dir", directory, "run", "hubscan"}, 1, "'marquent hubscan --help' lists its switches"},
     };
     for (const auto& c : cases) {
         const ProcessResult result = RunMarquent(c.arguments);
