@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kMaxName = 29;
 constexpr int kSourceIndexUnit = 100000;
 constexpr int kLastSourceIndex = 99999;
+// The greatest key whose last source index is still a 32-bit index.
+constexpr int kMaxSourceIndexKey = (INT32_MAX - kLastSourceIndex) / kSourceIndexUnit;
 constexpr int kDefaultTables = 3;
 
 struct General {
@@ -33,13 +35,13 @@ General ReadGeneral(const PopupDefinition& file, POPBROKER& descriptor) {
     return general;
 }
 
-// The sections of the tables: "Ifs-0", "Ifs-1", ... for "Ifs-", or the entry alone.
+// The sections of the tables: "Ifs-0", "Ifs-1", ... for "Ifs-", or the entry alone. There may be
+// one more than a popup holds, which refuses the definition if it has objects.
 std::vector<std::string> TableSections(const PopupDefinition& file, const std::string& entry) {
     const size_t dash = entry.find('-');
     if (dash == std::string::npos)
         return {entry};
     const std::string prefix = entry.substr(0, dash + 1);
-    // One more than a popup holds is enough to refuse the definition.
     const int count = std::min(file.Number("General", "TagCount", kDefaultTables), kMaxTables + 1);
     std::vector<std::string> sections;
     sections.reserve(std::max(count, 0));
@@ -73,7 +75,7 @@ public:
         ReadKeys();
         if (const int error = ReadObjects(objects); error || m_table.objectCount == 0)
             return error;
-        if (m_table.indexOffset > m_table.objectCount)
+        if (m_table.indexOffset > m_table.objectCount || m_table.srcIndexKey > kMaxSourceIndexKey)
             return POPERR_DEFINITION;
         return ReadItems();
     }
@@ -146,7 +148,7 @@ private:
             const std::string entry = Text(Format("I%d", j)).value_or("");
             const size_t comma = entry.find(',');
             item.name = entry.substr(0, std::min({comma, entry.find('/'), kMaxName}));
-            item.operand = j;
+            item.operand = comma == std::string::npos ? j : kNoOperand;
             if (comma != std::string::npos)
                 if (const int error = ReadOperand(Trim(entry.substr(comma + 1)), item))
                     return error;
@@ -158,16 +160,17 @@ private:
         return IndexDescriptionFits() ? 0 : POPERR_DEFINITION;
     }
 
-    // "O3", or "F1" and that formula.
+    // "O3", or "F1" and that formula; anything else leaves the column without an operand, which a
+    // table of one line fills with the device's name.
     int ReadOperand(std::string_view reference, GridItem& item) {
         GridTable& table = m_table;
         const int number = LeadingInteger(reference.substr(std::min<size_t>(1, reference.size())));
         if (reference.starts_with('O') || reference.starts_with('o')) {
             item.operand = number;
-            return number < table.objectCount ? 0 : POPERR_DEFINITION;
+            return number >= 0 && number < table.objectCount ? 0 : POPERR_DEFINITION;
         }
         if (!reference.starts_with('F') && !reference.starts_with('f'))
-            return POPERR_DEFINITION;
+            return 0;
         if (number < 0 || number >= table.formulaCount)
             return POPERR_DEFINITION;
         const std::string text = Text(Format("F%d", number)).value_or("");
@@ -193,8 +196,10 @@ private:
     bool IndexDescriptionFits() const {
         for (const std::string& token : SplitList(m_table.indexDescription, ",")) {
             const size_t letter = token.find('O');
-            if (letter != std::string::npos &&
-                LeadingInteger(std::string_view(token).substr(letter + 1)) >= m_table.objectCount)
+            if (letter == std::string::npos)
+                continue;
+            const int number = LeadingInteger(std::string_view(token).substr(letter + 1));
+            if (number < 0 || number >= m_table.objectCount)
                 return false;
         }
         return true;
@@ -233,11 +238,7 @@ int iBuildService(POPBROKER& descriptor, Tables& tables) {
     const std::optional<std::string> entry = file.FindSection(descriptor, true);
     if (!entry)
         return POPERR_NOFORMULAMAP;
-    const std::vector<std::string> sections = TableSections(file, *entry);
-    if (sections.size() > kMaxTables)
-        return POPERR_DEFINITION;
-
-    for (const std::string& section : sections) {
+    for (const std::string& section : TableSections(file, *entry)) {
         std::unique_ptr<GridTable> table = GridTable::Make(descriptor);
         if (!table)
             return POPERR_NOMEM;
@@ -248,6 +249,8 @@ int iBuildService(POPBROKER& descriptor, Tables& tables) {
             return error;
         if (table->objectCount == 0)
             break;
+        if (tables.size() == kMaxTables)
+            return POPERR_DEFINITION;
         table->objectNames = objects.Names();
         if (const int error = BuildRequest(*table, objects))
             return error;

@@ -158,15 +158,21 @@ void CPopWnd::DecodeRows(GridTable& table, const MibReplyView& reply) {
         table.walkCursor = 0;
     const bool dropsNameless = !table.indexDescription.empty();
     for (size_t n = 0; n < reply.RowCount(); ++n) {
-        if (table.walkCursor == table.rows.size())
-            table.rows.emplace_back();
-        GridRow& row = table.rows[table.walkCursor];
+        // A row goes in only once it is whole and named, so that a row left out, or one that does
+        // not decode, leaves the row in its place and its counters as they were.
+        const size_t at = table.walkCursor;
+        GridRow row = at < table.rows.size() ? table.rows[at] : GridRow{};
         if (!table.TakeRow(reply.Row(n), row, *m_tables.front())) {
             table.status = POLLST_BADPARSING;
             return;
         }
-        if (!dropsNameless || !row.name.empty())
-            ++table.walkCursor;
+        if (dropsNameless && row.name.empty())
+            continue;
+        if (at == table.rows.size())
+            table.rows.push_back(std::move(row));
+        else
+            table.rows[at] = std::move(row);
+        ++table.walkCursor;
     }
 }
 

@@ -1,5 +1,6 @@
 // The definition reader, as IXCREATEPOPUP and the sheet program see it.
 #include "gridpop/tests/grid_test.h"
+#include "host/objgate/objgate.h"
 #include "host/tarsik/tarsik.h"
 
 namespace marquent {
@@ -51,13 +52,18 @@ TEST_F(Definitions, RefusesWhatNamesATableOrAnOperandThatIsNotThere) {
         const char* value;
         int result;
     } cases[] = {
-        {"I2", "Change,F7", POPERR_DEFINITION},       // formula 7 of 2
-        {"I0", "Name,O4", POPERR_DEFINITION},         // object 4 of 4
-        {"I0", "Name,X1", POPERR_DEFINITION},         // neither an object nor a formula
+        {"I2", "Change,F7", POPERR_DEFINITION},  // formula 7 of 2
+        {"I0", "Name,O4", POPERR_DEFINITION},    // object 4 of 4
+        {"I0", "Name,O-1", POPERR_DEFINITION},   // no object has a negative number
+        {"I2", "Change,F-1", POPERR_DEFINITION},
         {"F0", "delta(O9)", POPERR_DEFINITION},       // beyond the objects and formulas
         {"F0", "delta(O2", POPERR_DEFINITION},        // no formula
         {"IndexDesc", "Port O5", POPERR_DEFINITION},  // a row name of object 5
+        {"IndexDesc", "Port O-1", POPERR_DEFINITION},
         {"IndexOffset", "6", POPERR_DEFINITION},
+        // A key whose walk would end beyond the greatest source index.
+        {"SrcIndexKey", "21474", POPERR_DEFINITION},
+        {"SrcIndexKey", "21473", 0},
         {"O3", "", POPERR_NOFORMULAMAP},  // a missing object
         {"O3", "noSuchObject", POPERR_MIB},
         {"ObjectCount", "0", POPERR_DEFINITION},
@@ -66,13 +72,25 @@ TEST_F(Definitions, RefusesWhatNamesATableOrAnOperandThatIsNotThere) {
         WriteFile("TEST.INI", kPortsDefinition);
         SetSetting("TEST.INI", "Ports", each.key, each.value);
         EXPECT_EQ(Open(), each.result) << each.key << "=" << each.value;
+        if (each.result == 0)
+            Call<IxDestroyPopup>("IXDESTROYPOPUP", kPopup);
         EXPECT_THAT(PopupWindows(), IsEmpty());
     }
-    // Four tables are more than a popup has.
+    // A count above three that names fewer tables is as good as three; a fourth table with
+    // objects is more than a popup has.
+    server.TakeLog();
     WriteFile("TABLES.INI", "");
     WriteTable("P-0", "sysName");
     SetSetting("TABLES.INI", "General", "TagCount", "4");
+    EXPECT_EQ(Open("TABLES.INI"), 0);
+    EXPECT_THAT(Added(), ElementsAre("0007"));
+    Call<IxDestroyPopup>("IXDESTROYPOPUP", kPopup);
+    for (const char* section : {"P-1", "P-2", "P-3"})
+        WriteTable(section, "sysName");
+    SetSetting("TABLES.INI", "General", "TagCount", "4");
     EXPECT_EQ(Open("TABLES.INI"), POPERR_DEFINITION);
+    EXPECT_THAT(Added(), IsEmpty());
+    EXPECT_THAT(PopupWindows(), IsEmpty());
     // No entry for the agent at all.
     SetSetting("TEST.INI", "Formula Map", "GENERIC:1.0:Device:*", "");
     EXPECT_EQ(Open(), POPERR_NOFORMULAMAP);
@@ -105,6 +123,30 @@ I1=Second,O1
     Answer(kTable0, {"gateway", "ops", "hall", "72"});
     EXPECT_EQ(sheet.received.at(0).data, "gateway\tops\nhall\t72\n");
     EXPECT_EQ(sheet.received.at(0).text2, "Name\tPlace\t");
+}
+
+// A column with a comma but neither an object nor a formula after it has no operand: a table of
+// one line shows the device's name there.
+TEST_F(Definitions, AColumnWithoutAnOperandShowsTheDeviceName) {
+    WriteFile("ONE.INI", R"(
+[Formula Map]
+GENERIC:1.0:Device:*=One
+[One]
+ObjectCount=1
+O0=sysName
+IndexDesc=System
+ItemCount=3
+I0=Name,O0
+I1=Device,
+I2=Kind/of device,X1
+)");
+    ASSERT_EQ(Open("ONE.INI"), 0);
+    Answer(kTable0, {"gateway"});
+    char device[40] = {};
+    vGetDeviceName(Descriptor().stDesc.ulDeviceDBID, device);
+    ASSERT_STRNE(device, "");
+    EXPECT_EQ(sheet.received.at(0).text1, "Name\tDevice\tKind");
+    EXPECT_EQ(sheet.received.at(0).data, Format("gateway\t%s\t%s\n", device, device));
 }
 
 TEST_F(Definitions, ColumnsAreAtMostTwelve) {

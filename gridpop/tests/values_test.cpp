@@ -88,6 +88,27 @@ TEST_F(Values, AWalkThatFailsOnItsWayKeepsTheRowsThatItDidNotReach) {
     EXPECT_EQ(rows[0][2] + " " + rows[1][2], "12 22");
 }
 
+// A row that the walk leaves out, for its source index, takes neither the place nor the counters
+// of the row after it.
+TEST_F(Values, ARowLeftOutOfAWalkChangesNoOtherRow) {
+    SetSetting("TEST.INI", "Ports", "SrcIndexKey", "3");
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{301001, 10}, {401001, 90}, {302001, 20}, {303001, 30}}));
+    AnswerRows(kTable0, Ports({{301001, 11}, {401001, 95}, {302001, 25}, {303001, 33}}));
+    std::vector<Row> rows = SheetRows();
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_THAT(rows[1], ElementsAre("Port 2", "port 302001", "25", "5.000", "33.333"));
+
+    // A walk that fails on its way keeps the rows beyond the last that it brought.
+    AnswerRows(kTable0, Ports({{301001, 12}, {401001, 99}}), XltrStatus::BlockFull);
+    Fail(kTable0, XltrStatus::TimeOut);
+    rows = SheetRows();
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0][0] + " " + rows[0][2], "Port 1 12");
+    EXPECT_EQ(rows[1][0] + " " + rows[1][2], "Port 2 25");
+    EXPECT_EQ(rows[2][0] + " " + rows[2][2], "Port 3 33");
+}
+
 TEST_F(Values, APartThatDoesNotDecodeSpoilsItsWalkUntilTheWalksEnd) {
     ASSERT_EQ(Open(), 0);
     AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}));
