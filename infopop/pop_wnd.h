@@ -50,6 +50,9 @@ struct ValueRecord {
 
     bool IsCounter() const { return displayType == static_cast<BYTE>(FieldType::Counter); }
     std::string Text() const { return converted ? vMIBValueToText(*converted) : std::string(); }
+    // What the list and the value's control show: the first line, of at most 252 characters,
+    // with blanks for control characters.
+    std::string ShownText() const;
 };
 
 class CPopWnd final : public CPopupWindow {

@@ -153,6 +153,22 @@ TEST_F(Editing, AWholeGroupSendsAllAndLeavesOutWhatIsEmpty) {
                 ElementsAre("4007 tag 0300: sysContact=ops sysName=edge sysLocation=*"));
 }
 
+// A field shows the first line of its value; a value that was not changed goes as the device has
+// it, and not cut to what the field shows.
+TEST_F(Editing, AWholeGroupSendsTheWholeTextOfAnUnchangedValue) {
+    AllowChanges();
+    Create(kPopup, Group("Identity"));
+    const std::string location = "lab\n" + std::string(251, 'r');
+    Poll({"ops\tnights", "core", location});
+    EXPECT_EQ(GetWindowText(Control(kFirstValueControl)), "ops nights");
+    EXPECT_EQ(GetWindowText(Control(kFirstValueControl + 2)), "lab");
+    Edit(kFirstValueControl + 1, "edge");
+    Apply();
+    EXPECT_THAT(TakeSets(), ElementsAre("3007 tag 0200: sysContact=ops\tnights sysName=edge "
+                                        "sysLocation=" +
+                                        location));
+}
+
 TEST_F(Editing, AWholeGroupKeepsTheDevicesValueOfAnEmptyField) {
     network.Load(R"(
         device 127.0.70.1
@@ -259,16 +275,24 @@ TEST_F(Editing, ThePopupMayGoWhileItsMessageBoxIsOpen) {
 
 TEST_F(Editing, ThePopupMayGoWhenItsOwnerHasGoneWhileItDraws) {
     AllowChanges();
-    const HWND owner = CreateWindow({.procedure = DefWindowProc});
-    POPBROKER descriptor = Group("System", kOptionInOwner);
-    descriptor.hOwner = owner;
-    descriptor.rcOwner = {0, 0, 300, 200};
-    Create(kPopup, descriptor);
-    Poll(kSystemValues);
-    DestroyWindow(owner);
-    Poll(kSystemValues);
-    EXPECT_THAT(PopupWindows(), IsEmpty());
-    EXPECT_THAT(server.TakeLog(), Contains("WM_DELETE_POPUP 0007"));
+    for (const bool byPaint : {false, true}) {
+        const HWND owner = CreateWindow({.procedure = DefWindowProc});
+        POPBROKER descriptor = Group("System", kOptionInOwner);
+        descriptor.hOwner = owner;
+        descriptor.rcOwner = {0, 0, 300, 200};
+        ASSERT_EQ(Create(kPopup, descriptor), 0);
+        Poll(kSystemValues);
+        ASSERT_EQ(Call<IxShowPopup>("IXSHOWPOPUP", kPopup, kPopupShow), 0);
+        DestroyWindow(owner);
+        // Its own paint finds the owner gone, and ends the popup and its window inside it.
+        if (byPaint)
+            user.Repaint(Window());
+        else
+            Poll(kSystemValues);
+        EXPECT_THAT(PopupWindows(), IsEmpty()) << byPaint;
+        EXPECT_THAT(server.TakeLog(), Contains("WM_DELETE_POPUP 0007")) << byPaint;
+    }
+    EXPECT_EQ(LeftBlocks(), "");
 }
 
 }  // namespace
