@@ -111,6 +111,46 @@ TEST_F(Editing, TextThatDoesNotFitSendsNothing) {
     EXPECT_EQ(boxes.back().text, "Failed to submit request to set MIB object(s).");
 }
 
+TEST_F(Editing, ANumberOrAddressOutOfItsRangeSendsNothing) {
+    WriteFile("mib/site.mib", R"(
+node siteRoot example.8
+scalars site siteRoot.1
+    1 siteLevel int(1..5) rw
+    2 siteGate  ip rw
+    3 siteTag   text(0..8) rw
+group "Site"
+    siteLevel "Level"
+    siteGate  "Gate"
+    siteTag   "Tag"
+)");
+    AllowChanges();
+    ASSERT_EQ(Create(kPopup, Group("Site")), 0);
+    Poll({"1", "127.0.0.1", "a"});
+    const struct {
+        WORD control;
+        const char* text;
+    } cases[] = {
+        {kFirstValueControl, "9"},
+        {kFirstValueControl, "two"},
+        {kFirstValueControl, "-1"},
+        {kFirstValueControl + 1, "127.0.0"},
+        {kFirstValueControl + 1, "gate"},
+        {kFirstValueControl + 1, "127.0.0.256"},
+        {kFirstValueControl + 2, "ninechars"},
+    };
+    for (const auto& each : cases) {
+        boxes.clear();
+        Edit(each.control, each.text);
+        Apply();
+        EXPECT_THAT(TakeSets(), IsEmpty()) << each.text;
+        ASSERT_EQ(boxes.size(), 1u) << each.text;
+        EXPECT_EQ(boxes[0].text, "Error in formatting data to set MIB object(s).");
+    }
+    Edit(kFirstValueControl, "5");
+    Apply();
+    EXPECT_THAT(TakeSets(), ElementsAre("2007 tag 0100: siteLevel=5"));
+}
+
 TEST_F(Editing, AFailedSetNamesItsValue) {
     OpenSystem();
     Edit(kLocationControl, "cellar");

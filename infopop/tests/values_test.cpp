@@ -135,7 +135,7 @@ TEST_F(Values, OptionsChangeTheIntervalTheGroupAndTheMethod) {
     const std::vector<std::string> texts = user.Repaint(Window());
     EXPECT_THAT(texts, IsSupersetOf({"Octets In", "Octets Out", "600", "300"}));
 
-    // Ten seconds is too short.
+    // Five seconds is too short.
     user.OnNextDialog([&](HWND dialog) {
         user.Type(dialog, kIntervalEdit, "5");
         user.ClickButton(dialog, IDOK);
