@@ -217,6 +217,21 @@ TEST_F(Values, APieOfHugeCountersKeepsItsShares) {
     EXPECT_LT(PixelsOf(RGB(192, 0, 192)), in / 4);
 }
 
+// Its two ends would fall on one point, and that draws a whole circle. In shares the legend box
+// says "0" both times, so only a slice could add pixels of its colour.
+TEST_F(Values, ASliceTooThinToSeeIsLeftOutAndKeepsItsLegend) {
+    OpenInterface(kOptionPieChart | kOptionPercent);
+    const COLORREF octetsIn = RGB(192, 0, 192);
+    const COLORREF unicastsIn = RGB(0, 255, 255);
+    Poll(Interface({"100000", "0"}));
+    const int legendOnly = PixelsOf(unicastsIn);
+    EXPECT_GT(legendOnly, 0);
+    EXPECT_LT(legendOnly, PixelsOf(octetsIn) / 10);
+    Poll(Interface({"100000", "1"}));
+    EXPECT_THAT(user.Repaint(Window()), IsSupersetOf({"Unicasts In", "0", "100 %"}));
+    EXPECT_EQ(PixelsOf(unicastsIn), legendOnly);
+}
+
 TEST_F(Values, AreDrawnIntoTheOwnersRectangle) {
     const OwnedWindow owner({.procedure = DefWindowProc});
     MoveWindow(owner.Handle(), {0, 0, 400, 300});
