@@ -87,6 +87,21 @@ TEST_F(Values, CountInTotalDeltaAndRate) {
     EXPECT_THAT(StatusTexts(), Not(HasSubstr("Rate")));
 }
 
+// A new group starts its counters afresh, in the mode that was chosen with it.
+TEST_F(Values, AModeChosenWithANewGroupStays) {
+    Create(kPopup, Group("System", kOptionGroupChoice));
+    Poll(kSystemValues);
+    InOptions([&](HWND dialog) {
+        user.Choose(dialog, kGroupBox, "Interface");
+        user.ClickButton(dialog, kRateRadio);
+    });
+    EXPECT_EQ(GetWindowText(Window()), "Interface - sample");
+    Poll(Interface({"600"}));
+    Poll(Interface({"650"}));
+    EXPECT_EQ(OctetsIn(), "50");
+    EXPECT_THAT(StatusTexts(), HasSubstr("Rate"));
+}
+
 TEST_F(Values, ResetIsOfferedOnlyForCountersThatArePolled) {
     Create(kPopup, Group("System"));
     Poll(kSystemValues);
