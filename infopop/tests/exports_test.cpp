@@ -63,6 +63,13 @@ TEST_F(Exports, TraceWhyAGroupCannotBeShownWithoutTheCommunities) {
     EXPECT_THAT(trace, testing::Not(testing::ContainsRegex("public|private")));
 }
 
+TEST_F(Exports, WorkWithoutTheChartProgram) {
+    HideModules({"chartsrv"});
+    ASSERT_EQ(Create(kPopup, Group("Interface", kOptionPieChart | kOptionPercent)), 0);
+    Poll({"uplink", "up", "up", "600", "0", "0", "0", "0", "300", "0", "0", "0", "0"});
+    EXPECT_THAT(user.Repaint(Window()), testing::IsSupersetOf({"67 %", "33"}));
+}
+
 TEST_F(Exports, HoldFortyPopups) {
     for (SHORT popupID = 1; popupID <= 40; ++popupID)
         ASSERT_EQ(Create(popupID, Group("System")), 0);
