@@ -379,7 +379,7 @@ void CPopWnd::iOnSetService(HGLOBAL reply) {
                 if (set[column].hasValue &&
                     TextOf(polled[number].name) == TextOf(set[column].name) &&
                     TextOf(polled[number].instance) == TextOf(set[column].instance) && value &&
-                    static_cast<BYTE>(value.Type()) == m_values[number].displayType)
+                    static_cast<BYTE>(value.Type()) == m_values[number].objectType)
                     m_values[number].converted = value;
             }
         }

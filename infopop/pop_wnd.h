@@ -44,7 +44,8 @@ struct ValueRecord {
     WORD choices = 0;  // of a combo box; 0 for an edit field
     BYTE editState = kUntouched;
     std::string label;
-    BYTE displayType = 0;
+    BYTE objectType = 0;   // what the device sends
+    BYTE displayType = 0;  // how it is shown: POPUP.INI may show one type as another
     CounterState counter;
     std::optional<MibValue> converted;  // as it is shown
 

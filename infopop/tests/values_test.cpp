@@ -102,6 +102,20 @@ TEST_F(Values, AModeChosenWithANewGroupStays) {
     EXPECT_THAT(StatusTexts(), HasSubstr("Rate"));
 }
 
+// POPUP.INI can show a gauge as a counter, which then has the counter modes.
+TEST_F(Values, AnObjectShownAsAnotherTypeIsShown) {
+    WriteFile("mib/site.mib", "group \"Speed\"\n    ifSpeed \"Speed\"\n    ifMtu \"Size\"\n");
+    SetSetting("POPUP.INI", "Display Datatype", "ifSpeed", "9");
+    Create(kPopup, Group("Speed"));
+    Poll({"100", "1500"});
+    EXPECT_EQ(StatusColor(), kGreen);
+    EXPECT_THAT(Lines(), ElementsAre("Speed\t100", "Size\t1500"));
+    EXPECT_TRUE(Enabled(kResetButton));
+    user.ClickToolButton(Window(), kResetButton);
+    Poll({"150", "1500"});
+    EXPECT_THAT(Lines(), ElementsAre("Speed\t50", "Size\t1500"));
+}
+
 TEST_F(Values, ResetIsOfferedOnlyForCountersThatArePolled) {
     Create(kPopup, Group("System"));
     Poll(kSystemValues);
