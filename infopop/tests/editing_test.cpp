@@ -284,6 +284,42 @@ TEST_F(Editing, RedundancyValuesAreSetTogether) {
                                         "redPeerTakeover=automatic redPeerRecovery=stayStandby"));
 }
 
+// The states go as numbers and the addresses as addresses, to a device that checks their types.
+TEST_F(Editing, ARedundantUnitTakesItsStateAndAddresses) {
+    network.Load(R"(
+        name redundancy enterprises.32473.7.1
+        device 127.0.70.1
+            mib2.1.2.0 oid enterprises.32473.7.9.1
+            redundancy.1.0  string  "unit a"
+            redundancy.2.0  integer 3
+            redundancy.3.0  integer 1 rw 1..5
+            redundancy.4.0  counter 7
+            redundancy.5.0  ticks   4200000
+            redundancy.6.0  ip      127.0.70.2 rw
+            redundancy.7.0  ip      127.0.70.3 rw
+            redundancy.8.0  integer 2 rw 1..5
+            redundancy.9.0  ip      127.0.70.3 rw
+            redundancy.10.0 integer 2 rw 1..2
+            redundancy.11.0 counter 5000
+            redundancy.12.0 integer 1 rw 1..2
+        end)");
+    AllowChanges();
+    ASSERT_GT(OpenPopup(RedundantUnit(), 0, static_cast<WORD>(PopupKind::Info)), 0);
+    RunFor(1s);
+    ASSERT_EQ(CComboBox(Control(kUnitStateBox)).GetSelectedText(), "swActive");
+    user.Choose(Window(), kUnitStateBox, "swStandby");
+    Apply();
+    RunFor(11s);
+    std::vector<std::string> written;
+    for (const snmp::VarBind& binding : network.Writes())
+        written.push_back(binding.name.ToString() + "=" + binding.value.ToString());
+    EXPECT_THAT(written, ElementsAre("1.3.6.1.4.1.32473.7.1.3.0=Integer 2",
+                                     "1.3.6.1.4.1.32473.7.1.6.0=IpAddress 127.0.70.2",
+                                     "1.3.6.1.4.1.32473.7.1.7.0=IpAddress 127.0.70.3"));
+    EXPECT_EQ(CComboBox(Control(kUnitStateBox)).GetSelectedText(), "swStandby");
+    EXPECT_THAT(boxes, IsEmpty());
+}
+
 TEST_F(Editing, AShortRedundancyGroupHasNoRules) {
     WriteFile("mib/site.mib", R"(
 group "Redundancy"
