@@ -50,6 +50,22 @@ TEST_F(Exports, RefuseWhatCannotBeShown) {
     EXPECT_EQ(LeftBlocks(), "");
 }
 
+// A group may be kept for a medium; a single poll may also take a group of other devices.
+TEST_F(Exports, FindTheGroupOfTheMediumOrForASinglePollOfAnyDevice) {
+    WriteFile("mib/site.mib", "group \"Errors (Ethernet)\"\n    ifInErrors \"Errors In\"\n");
+    POPBROKER ethernet = Group("Errors");
+    ethernet.stDesc.wMediaType = kMediaEthernet;
+    ASSERT_EQ(Create(kPopup, ethernet), 0);
+    Poll({"4"});
+    EXPECT_THAT(Lines(), ElementsAre("Errors In\t4"));
+    EXPECT_EQ(Create(8, Group("Errors")), POPERR_MIB);
+
+    POPBROKER once = Group("Redundancy");
+    once.iPollInt = -1;
+    ASSERT_EQ(Create(9, once), 0);
+    EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 2);
+}
+
 TEST_F(Exports, TraceWhyAGroupCannotBeShownWithoutTheCommunities) {
     SetSetting("POPUP.INI", "Trace", "INFOPOP", "3");
     POPBROKER descriptor = Group("No Such Group");
