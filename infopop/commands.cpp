@@ -84,10 +84,11 @@ void CPopWnd::vOnOptions() {
     m_redundancy = dialog.group.find("Redund") != std::string::npos;
     if (dialog.pollInterval != Descriptor().iPollInt)
         ChangeInterval(dialog.pollInterval);
-    if (dialog.counterMode != m_counterMode)
-        ChangeCounterMode(dialog.counterMode);
+    // A new group starts its counters in Total, so the mode chosen with it comes after it.
     if (IsOpen() && dialog.group != TextOf(Descriptor().szGroup))
         ChangeGroup(dialog.group);
+    if (IsOpen() && dialog.counterMode != m_counterMode)
+        ChangeCounterMode(dialog.counterMode);
     if (IsOpen() && dialog.options != Descriptor().dwOption) {
         Descriptor().dwOption = dialog.options;
         OnOptionsChanged();

@@ -207,12 +207,17 @@ void CPopWnd::vApplyChanges() {
     std::vector<std::string> texts;
     std::optional<size_t> lastChanged;
     for (size_t number = 0; number < m_values.size(); ++number) {
-        if (!m_values[number].control)
+        const ValueRecord& value = m_values[number];
+        if (!value.control)
             continue;
-        const std::string text = ControlText(number);
+        std::string text = ControlText(number);
+        // A field shows only a part of some texts; one that was not changed goes whole, as the
+        // device has it, so that the Set does not cut or alter it.
+        if (value.editState != kChanged && value.converted && text == value.ShownText())
+            text = value.Text();
         numbers.push_back(number);
         texts.push_back(text.empty() ? std::string(kLeaveAsItIs) : text);
-        if (m_values[number].editState == kChanged)
+        if (value.editState == kChanged)
             lastChanged = number;
     }
     if (lastChanged)
@@ -374,7 +379,7 @@ void CPopWnd::iOnSetService(HGLOBAL reply) {
                 if (set[column].hasValue &&
                     TextOf(polled[number].name) == TextOf(set[column].name) &&
                     TextOf(polled[number].instance) == TextOf(set[column].instance) && value &&
-                    static_cast<BYTE>(value.Type()) == m_values[number].displayType)
+                    static_cast<BYTE>(value.Type()) == m_values[number].objectType)
                     m_values[number].converted = value;
             }
         }

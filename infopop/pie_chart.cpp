@@ -96,7 +96,6 @@ void CPopWnd::vDrawPieChart(CDC& dc, RedrawTarget target, bool first) {
     const bool percent = Has(kOptionPercent);
 
     // A number gets a character's room to spare, so that the box's frame does not touch it.
-    // A number has a character to spare, so that the box's frame does not touch it.
     int valueColumn = dc.GetTextExtent("999 %").cx;
     size_t longestLabel = 0;
     int longestWord = 0;

@@ -174,6 +174,7 @@ int CPopWnd::iAllocData() {
         MibObjectRecord shown = object;
         ValueRecord& value = m_values.emplace_back();
         value.label = std::string(TextOf(object.label).substr(0, kMaxLabel));
+        value.objectType = object.valueType;
         value.displayType = ApplyDisplayType(shown);
         m_longestLabel = std::max(m_longestLabel, value.label.size());
     }
@@ -253,7 +254,8 @@ void CPopWnd::TakeReply(const MibReplyView& reply) {
 
 bool CPopWnd::TakeValue(size_t number, const MibValue& value) {
     ValueRecord& record = m_values[number];
-    if (!value || static_cast<BYTE>(value.Type()) != record.displayType)
+    // A value of another type than its object's is a reply of another shape.
+    if (!value || static_cast<BYTE>(value.Type()) != record.objectType)
         return false;
     MibValue shown = value;
     if (record.IsCounter()) {

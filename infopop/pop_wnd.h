@@ -44,12 +44,16 @@ struct ValueRecord {
     WORD choices = 0;  // of a combo box; 0 for an edit field
     BYTE editState = kUntouched;
     std::string label;
-    BYTE displayType = 0;
+    BYTE objectType = 0;   // what the device sends
+    BYTE displayType = 0;  // how it is shown: POPUP.INI may show one type as another
     CounterState counter;
     std::optional<MibValue> converted;  // as it is shown
 
     bool IsCounter() const { return displayType == static_cast<BYTE>(FieldType::Counter); }
     std::string Text() const { return converted ? vMIBValueToText(*converted) : std::string(); }
+    // What the list and the value's control show: the first line, of at most 252 characters,
+    // with blanks for control characters.
+    std::string ShownText() const;
 };
 
 class CPopWnd final : public CPopupWindow {

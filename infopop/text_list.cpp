@@ -26,14 +26,6 @@ int LineOfText() {
     return kPopupBoldFont.Metrics().LineHeight();
 }
 
-// Its first line, of at most 252 characters.
-std::string ShownText(const ValueRecord& value) {
-    std::string text = value.Text().substr(0, kMaxValueText);
-    if (const size_t end = text.find('\n'); end != std::string::npos)
-        text.resize(end);
-    return CellText(text);
-}
-
 void ShowInControl(const ValueRecord& value, const std::string& text) {
     if (value.choices > 0) {
         const CComboBox box(value.control);
@@ -44,6 +36,13 @@ void ShowInControl(const ValueRecord& value, const std::string& text) {
 }
 
 }  // namespace
+
+std::string ValueRecord::ShownText() const {
+    std::string text = Text().substr(0, kMaxValueText);
+    if (const size_t end = text.find('\n'); end != std::string::npos)
+        text.resize(end);
+    return CellText(text);
+}
 
 int CPopWnd::NameColumnWidth() const {
     return static_cast<int>(m_longestLabel + 8) * CharWidth();
@@ -75,7 +74,7 @@ void CPopWnd::vDrawTextList(CDC& dc, RedrawTarget target, bool first) {
     for (size_t line = 0; line < m_values.size(); ++line) {
         const ValueRecord& value = m_values[line];
         const int y = area.top + kMargin + static_cast<int>(line) * lineHeight;
-        const std::string text = ShownText(value);
+        const std::string text = value.ShownText();
         const bool fits = y + lineHeight <= area.bottom;
         const bool asText =
             inOwner || !value.control || value.editState != kUntouched || valueWidth == 0 || !fits;
@@ -95,7 +94,7 @@ void CPopWnd::vDrawTextList(CDC& dc, RedrawTarget target, bool first) {
 void CPopWnd::FitWindowToList(int lineHeight, int nameWidth) {
     size_t longestText = 0;
     for (const ValueRecord& value : m_values)
-        longestText = std::max(longestText, ShownText(value).size());
+        longestText = std::max(longestText, value.ShownText().size());
     const int width = std::max(static_cast<int>(longestText + m_longestLabel + 12) * CharWidth(),
                                nameWidth + 142) +
                       2 * GetSystemMetrics(SM_CXFRAME) + 16;

@@ -111,6 +111,46 @@ TEST_F(Editing, TextThatDoesNotFitSendsNothing) {
     EXPECT_EQ(boxes.back().text, "Failed to submit request to set MIB object(s).");
 }
 
+TEST_F(Editing, ANumberOrAddressOutOfItsRangeSendsNothing) {
+    WriteFile("mib/site.mib", R"(
+node siteRoot example.8
+scalars site siteRoot.1
+    1 siteLevel int(1..5) rw
+    2 siteGate  ip rw
+    3 siteTag   text(0..8) rw
+group "Site"
+    siteLevel "Level"
+    siteGate  "Gate"
+    siteTag   "Tag"
+)");
+    AllowChanges();
+    ASSERT_EQ(Create(kPopup, Group("Site")), 0);
+    Poll({"1", "127.0.0.1", "a"});
+    const struct {
+        WORD control;
+        const char* text;
+    } cases[] = {
+        {kFirstValueControl, "9"},
+        {kFirstValueControl, "two"},
+        {kFirstValueControl, "-1"},
+        {kFirstValueControl + 1, "127.0.0"},
+        {kFirstValueControl + 1, "gate"},
+        {kFirstValueControl + 1, "127.0.0.256"},
+        {kFirstValueControl + 2, "ninechars"},
+    };
+    for (const auto& each : cases) {
+        boxes.clear();
+        Edit(each.control, each.text);
+        Apply();
+        EXPECT_THAT(TakeSets(), IsEmpty()) << each.text;
+        ASSERT_EQ(boxes.size(), 1u) << each.text;
+        EXPECT_EQ(boxes[0].text, "Error in formatting data to set MIB object(s).");
+    }
+    Edit(kFirstValueControl, "5");
+    Apply();
+    EXPECT_THAT(TakeSets(), ElementsAre("2007 tag 0100: siteLevel=5"));
+}
+
 TEST_F(Editing, AFailedSetNamesItsValue) {
     OpenSystem();
     Edit(kLocationControl, "cellar");
@@ -151,6 +191,22 @@ TEST_F(Editing, AWholeGroupSendsAllAndLeavesOutWhatIsEmpty) {
     Apply();
     EXPECT_THAT(TakeSets(),
                 ElementsAre("4007 tag 0300: sysContact=ops sysName=edge sysLocation=*"));
+}
+
+// A field shows the first line of its value; a value that was not changed goes as the device has
+// it, and not cut to what the field shows.
+TEST_F(Editing, AWholeGroupSendsTheWholeTextOfAnUnchangedValue) {
+    AllowChanges();
+    Create(kPopup, Group("Identity"));
+    const std::string location = "lab\n" + std::string(251, 'r');
+    Poll({"ops\tnights", "core", location});
+    EXPECT_EQ(GetWindowText(Control(kFirstValueControl)), "ops nights");
+    EXPECT_EQ(GetWindowText(Control(kFirstValueControl + 2)), "lab");
+    Edit(kFirstValueControl + 1, "edge");
+    Apply();
+    EXPECT_THAT(TakeSets(), ElementsAre("3007 tag 0200: sysContact=ops\tnights sysName=edge "
+                                        "sysLocation=" +
+                                        location));
 }
 
 TEST_F(Editing, AWholeGroupKeepsTheDevicesValueOfAnEmptyField) {
@@ -228,6 +284,42 @@ TEST_F(Editing, RedundancyValuesAreSetTogether) {
                                         "redPeerTakeover=automatic redPeerRecovery=stayStandby"));
 }
 
+// The states go as numbers and the addresses as addresses, to a device that checks their types.
+TEST_F(Editing, ARedundantUnitTakesItsStateAndAddresses) {
+    network.Load(R"(
+        name redundancy enterprises.32473.7.1
+        device 127.0.70.1
+            mib2.1.2.0 oid enterprises.32473.7.9.1
+            redundancy.1.0  string  "unit a"
+            redundancy.2.0  integer 3
+            redundancy.3.0  integer 1 rw 1..5
+            redundancy.4.0  counter 7
+            redundancy.5.0  ticks   4200000
+            redundancy.6.0  ip      127.0.70.2 rw
+            redundancy.7.0  ip      127.0.70.3 rw
+            redundancy.8.0  integer 2 rw 1..5
+            redundancy.9.0  ip      127.0.70.3 rw
+            redundancy.10.0 integer 2 rw 1..2
+            redundancy.11.0 counter 5000
+            redundancy.12.0 integer 1 rw 1..2
+        end)");
+    AllowChanges();
+    ASSERT_GT(OpenPopup(RedundantUnit(), 0, static_cast<WORD>(PopupKind::Info)), 0);
+    RunFor(1s);
+    ASSERT_EQ(CComboBox(Control(kUnitStateBox)).GetSelectedText(), "swActive");
+    user.Choose(Window(), kUnitStateBox, "swStandby");
+    Apply();
+    RunFor(11s);
+    std::vector<std::string> written;
+    for (const snmp::VarBind& binding : network.Writes())
+        written.push_back(binding.name.ToString() + "=" + binding.value.ToString());
+    EXPECT_THAT(written, ElementsAre("1.3.6.1.4.1.32473.7.1.3.0=Integer 2",
+                                     "1.3.6.1.4.1.32473.7.1.6.0=IpAddress 127.0.70.2",
+                                     "1.3.6.1.4.1.32473.7.1.7.0=IpAddress 127.0.70.3"));
+    EXPECT_EQ(CComboBox(Control(kUnitStateBox)).GetSelectedText(), "swStandby");
+    EXPECT_THAT(boxes, IsEmpty());
+}
+
 TEST_F(Editing, AShortRedundancyGroupHasNoRules) {
     WriteFile("mib/site.mib", R"(
 group "Redundancy"
@@ -259,16 +351,24 @@ TEST_F(Editing, ThePopupMayGoWhileItsMessageBoxIsOpen) {
 
 TEST_F(Editing, ThePopupMayGoWhenItsOwnerHasGoneWhileItDraws) {
     AllowChanges();
-    const HWND owner = CreateWindow({.procedure = DefWindowProc});
-    POPBROKER descriptor = Group("System", kOptionInOwner);
-    descriptor.hOwner = owner;
-    descriptor.rcOwner = {0, 0, 300, 200};
-    Create(kPopup, descriptor);
-    Poll(kSystemValues);
-    DestroyWindow(owner);
-    Poll(kSystemValues);
-    EXPECT_THAT(PopupWindows(), IsEmpty());
-    EXPECT_THAT(server.TakeLog(), Contains("WM_DELETE_POPUP 0007"));
+    for (const bool byPaint : {false, true}) {
+        const HWND owner = CreateWindow({.procedure = DefWindowProc});
+        POPBROKER descriptor = Group("System", kOptionInOwner);
+        descriptor.hOwner = owner;
+        descriptor.rcOwner = {0, 0, 300, 200};
+        ASSERT_EQ(Create(kPopup, descriptor), 0);
+        Poll(kSystemValues);
+        ASSERT_EQ(Call<IxShowPopup>("IXSHOWPOPUP", kPopup, kPopupShow), 0);
+        DestroyWindow(owner);
+        // Its own paint finds the owner gone, and ends the popup and its window inside it.
+        if (byPaint)
+            user.Repaint(Window());
+        else
+            Poll(kSystemValues);
+        EXPECT_THAT(PopupWindows(), IsEmpty()) << byPaint;
+        EXPECT_THAT(server.TakeLog(), Contains("WM_DELETE_POPUP 0007")) << byPaint;
+    }
+    EXPECT_EQ(LeftBlocks(), "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The library's exports, as the popup server calls them.
+#include "host/devicestore/device_store.h"
 #include "infopop/tests/info_test.h"
 
 namespace marquent {
@@ -49,6 +50,22 @@ TEST_F(Exports, RefuseWhatCannotBeShown) {
     EXPECT_EQ(LeftBlocks(), "");
 }
 
+// A group may be kept for a medium; a single poll may also take a group of other devices.
+TEST_F(Exports, FindTheGroupOfTheMediumOrForASinglePollOfAnyDevice) {
+    WriteFile("mib/site.mib", "group \"Errors (Ethernet)\"\n    ifInErrors \"Errors In\"\n");
+    POPBROKER ethernet = Group("Errors");
+    ethernet.stDesc.wMediaType = kMediaEthernet;
+    ASSERT_EQ(Create(kPopup, ethernet), 0);
+    Poll({"4"});
+    EXPECT_THAT(Lines(), ElementsAre("Errors In\t4"));
+    EXPECT_EQ(Create(8, Group("Errors")), POPERR_MIB);
+
+    POPBROKER once = Group("Redundancy");
+    once.iPollInt = -1;
+    ASSERT_EQ(Create(9, once), 0);
+    EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 2);
+}
+
 TEST_F(Exports, TraceWhyAGroupCannotBeShownWithoutTheCommunities) {
     SetSetting("POPUP.INI", "Trace", "INFOPOP", "3");
     POPBROKER descriptor = Group("No Such Group");
@@ -60,6 +77,13 @@ TEST_F(Exports, TraceWhyAGroupCannotBeShownWithoutTheCommunities) {
                               "iGetMIBGroupData(nullDesc,No Such Group) failed in popwnd at Line "})
         EXPECT_THAT(trace, HasSubstr(entry));
     EXPECT_THAT(trace, testing::Not(testing::ContainsRegex("public|private")));
+}
+
+TEST_F(Exports, WorkWithoutTheChartProgram) {
+    HideModules({"chartsrv"});
+    ASSERT_EQ(Create(kPopup, Group("Interface", kOptionPieChart | kOptionPercent)), 0);
+    Poll({"uplink", "up", "up", "600", "0", "0", "0", "0", "300", "0", "0", "0", "0"});
+    EXPECT_THAT(user.Repaint(Window()), testing::IsSupersetOf({"67 %", "33"}));
 }
 
 TEST_F(Exports, HoldFortyPopups) {
@@ -98,6 +122,42 @@ TEST_F(Exports, ChangeOptionsOnlyWhereABitIsSet) {
               0);
     EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_THAT(Join(user.Repaint(Window()), "|"), HasSubstr("No Statistics"));
+}
+
+TEST_F(Exports, EndThePopupsOfAnOwnerAndTakeANewRectangle) {
+    const OwnedWindow owner({.procedure = DefWindowProc});
+    POPBROKER drawn = Group("System", kOptionInOwner);
+    drawn.hOwner = owner.Handle();
+    Create(kPopup, drawn);
+    Create(8, Group("System"));
+    server.TakeLog();
+    EXPECT_EQ(Call<IxRepaintOwner>("IXREPAINTOWNER", kPopup, 0), POPERR_NOTOWNER);
+    const RECT area{10, 10, 300, 200};
+    EXPECT_EQ(Call<IxSetOwnerRect>("IXSETOWNERRECT", kPopup, HWND{}, &area), 0);
+    EXPECT_EQ(Call<IxRepaintOwner>("IXREPAINTOWNER", kPopup, 0), 0);
+
+    Call<VxOwnerDestroy>("VXOWNERDESTROY", owner.Handle());
+    EXPECT_THAT(server.TakeLog(), ElementsAre("WM_DELETE_POPUP 0007"));
+    EXPECT_EQ(Call<IxGetCount>("IXGETCOUNT"), 1);
+    Call<VxOwnerDestroy>("VXOWNERDESTROY", kEveryOwner);
+    EXPECT_THAT(server.TakeLog(), ElementsAre("WM_DELETE_POPUP 0008"));
+    EXPECT_THAT(PopupWindows(), IsEmpty());
+}
+
+// A change in the device store gives the caption its new title, and the next Set its new community.
+TEST_F(Exports, FollowTheDeviceStore) {
+    AllowChanges();
+    const POPBROKER descriptor = Group("System");
+    Create(kPopup, descriptor);
+    Poll(kSystemValues);
+    StoreDevice({.address = descriptor.stAddr, .title = "renamed", .writeCommunity = "newer"});
+    EXPECT_EQ(Call<IxDbChange>("IXDBCHANGE", kPopup, 0, KeyOfDevice(descriptor.stAddr)), 1);
+    EXPECT_EQ(GetWindowText(Window()), "System - renamed");
+    Edit(kContactControl, "night shift");
+    user.ClickToolButton(Window(), kApplyButton);
+    ASSERT_EQ(server.sets.size(), 1u);
+    const MibReplyView set(server.sets[0].second.Handle());
+    EXPECT_EQ(TextOf(set.Header().community), "newer");
 }
 
 // The top four bits name a SET, which only IXSETSERVICE takes.

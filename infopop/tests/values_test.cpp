@@ -87,6 +87,35 @@ TEST_F(Values, CountInTotalDeltaAndRate) {
     EXPECT_THAT(StatusTexts(), Not(HasSubstr("Rate")));
 }
 
+// A new group starts its counters afresh, in the mode that was chosen with it.
+TEST_F(Values, AModeChosenWithANewGroupStays) {
+    Create(kPopup, Group("System", kOptionGroupChoice));
+    Poll(kSystemValues);
+    InOptions([&](HWND dialog) {
+        user.Choose(dialog, kGroupBox, "Interface");
+        user.ClickButton(dialog, kRateRadio);
+    });
+    EXPECT_EQ(GetWindowText(Window()), "Interface - sample");
+    Poll(Interface({"600"}));
+    Poll(Interface({"650"}));
+    EXPECT_EQ(OctetsIn(), "50");
+    EXPECT_THAT(StatusTexts(), HasSubstr("Rate"));
+}
+
+// POPUP.INI can show a gauge as a counter, which then has the counter modes.
+TEST_F(Values, AnObjectShownAsAnotherTypeIsShown) {
+    WriteFile("mib/site.mib", "group \"Speed\"\n    ifSpeed \"Speed\"\n    ifMtu \"Size\"\n");
+    SetSetting("POPUP.INI", "Display Datatype", "ifSpeed", "9");
+    Create(kPopup, Group("Speed"));
+    Poll({"100", "1500"});
+    EXPECT_EQ(StatusColor(), kGreen);
+    EXPECT_THAT(Lines(), ElementsAre("Speed\t100", "Size\t1500"));
+    EXPECT_TRUE(Enabled(kResetButton));
+    user.ClickToolButton(Window(), kResetButton);
+    Poll({"150", "1500"});
+    EXPECT_THAT(Lines(), ElementsAre("Speed\t50", "Size\t1500"));
+}
+
 TEST_F(Values, ResetIsOfferedOnlyForCountersThatArePolled) {
     Create(kPopup, Group("System"));
     Poll(kSystemValues);
@@ -135,7 +164,7 @@ TEST_F(Values, OptionsChangeTheIntervalTheGroupAndTheMethod) {
     const std::vector<std::string> texts = user.Repaint(Window());
     EXPECT_THAT(texts, IsSupersetOf({"Octets In", "Octets Out", "600", "300"}));
 
-    // Ten seconds is too short.
+    // Five seconds is too short.
     user.OnNextDialog([&](HWND dialog) {
         user.Type(dialog, kIntervalEdit, "5");
         user.ClickButton(dialog, IDOK);
@@ -215,6 +244,21 @@ TEST_F(Values, APieOfHugeCountersKeepsItsShares) {
     EXPECT_THAT(user.Repaint(Window()), Contains("No Statistics"));
     // Only the legend's box is left of the slice.
     EXPECT_LT(PixelsOf(RGB(192, 0, 192)), in / 4);
+}
+
+// Its two ends would fall on one point, and that draws a whole circle. In shares the legend box
+// says "0" both times, so only a slice could add pixels of its colour.
+TEST_F(Values, ASliceTooThinToSeeIsLeftOutAndKeepsItsLegend) {
+    OpenInterface(kOptionPieChart | kOptionPercent);
+    const COLORREF octetsIn = RGB(192, 0, 192);
+    const COLORREF unicastsIn = RGB(0, 255, 255);
+    Poll(Interface({"100000", "0"}));
+    const int legendOnly = PixelsOf(unicastsIn);
+    EXPECT_GT(legendOnly, 0);
+    EXPECT_LT(legendOnly, PixelsOf(octetsIn) / 10);
+    Poll(Interface({"100000", "1"}));
+    EXPECT_THAT(user.Repaint(Window()), IsSupersetOf({"Unicasts In", "0", "100 %"}));
+    EXPECT_EQ(PixelsOf(unicastsIn), legendOnly);
 }
 
 TEST_F(Values, AreDrawnIntoTheOwnersRectangle) {
