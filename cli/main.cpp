@@ -25,7 +25,8 @@ constexpr std::string_view kUsage = "usage: marquent [--dir DIR | --demo] COMMAN
 constexpr std::string_view kOptionsHelp = R"(
 Options:
   --dir DIR   the platform directory, which holds settings and the device store
-              (default: $MARQUENT_DIR, else $XDG_CONFIG_HOME/marquent)
+              (default: $MARQUENT_DIR, else $XDG_CONFIG_HOME/marquent, else
+              ~/.config/marquent)
   --demo      work on a simulated network on loopback, with sample arguments if none are given
   --help      this text; after a command, that command's
   --version   the version
@@ -78,19 +79,25 @@ fs::path DefaultDirectory() {
     return variable("HOME") / ".config" / "marquent";
 }
 
+// Installed beside the shipped settings; in a build folder, a link to the sources' docs/.
+fs::path DocumentDirectory() {
+    return (DataDirectory() / ".." / "doc" / "marquent").lexically_normal();
+}
+
 ExitStatus PrintHelp(const Command* command) {
     if (command) {
         std::cout << "usage: marquent [--dir DIR | --demo] " << command->name << " "
                   << command->synopsis << "\n\n"
                   << command->summary << "\n"
-                  << command->help;
+                  << command->help << "\nThe documents are in " << DocumentDirectory().native()
+                  << "\n";
         return ExitStatus::Done;
     }
     std::cout << kUsage << "\nDiscovers, watches and configures network devices over SNMPv1.\n"
               << "\nCommands:\n";
     for (const Command& each : AllCommands())
         std::cout << Format("  %-12s", std::string(each.name).c_str()) << each.summary << "\n";
-    std::cout << kOptionsHelp;
+    std::cout << kOptionsHelp << "The documents are in " << DocumentDirectory().native() << "\n";
     return ExitStatus::Done;
 }
 
