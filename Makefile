@@ -20,7 +20,8 @@ demo: build
 test:
 	@scripts/install-packages build peers test
 	@$(call compile,test)
-	@ctest --preset test -j $(JOBS) --no-tests=error
+	@status=0; ctest --preset test -j $(JOBS) --no-tests=error || status=$$?; \
+	 scripts/skipped build/test; exit $$status
 
 bench: build
 	@scripts/install-packages peers
