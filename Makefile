@@ -34,7 +34,10 @@ fuzz:
 	@scripts/fuzz build/fuzz $(FUZZ_RUNS) $(JOBS)
 
 install: build
-	@cmake --install build/release --prefix $(PREFIX)
+	@mkdir -p "$(PREFIX)" 2>/dev/null; [ -w "$(PREFIX)" ] || { \
+	 echo "Cannot write into $(PREFIX): install as root, or into a prefix of your own," \
+	      "such as make install PREFIX=$$HOME/.local" >&2; exit 1; }
+	@cmake --install build/release --prefix "$(PREFIX)"
 
 lint:
 	@scripts/install-packages build lint
