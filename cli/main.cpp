@@ -1,5 +1,6 @@
 // marquent: the host and the client of every component, on the command line.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -119,7 +120,8 @@ ExitStatus Run(const Command& command, Arguments arguments, const Options& optio
     const Session session;
     const ExitStatus status = command.run({command, std::move(arguments), options.demo});
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return Fail("cannot write the results");
+        // A reader that has stopped reading, as `head` does, has all it wants.
+        return errno == EPIPE ? ExitStatus::Failed : Fail("cannot write the results");
     return status;
 }
 
