@@ -20,7 +20,8 @@ demo: build
 test:
 	@scripts/install-packages build peers test
 	@$(call compile,test)
-	@ctest --preset test -j $(JOBS) --no-tests=error
+	@status=0; ctest --preset test -j $(JOBS) --no-tests=error || status=$$?; \
+	 scripts/skipped build/test; exit $$status
 
 bench: build
 	@scripts/install-packages peers
@@ -33,7 +34,10 @@ fuzz:
 	@scripts/fuzz build/fuzz $(FUZZ_RUNS) $(JOBS)
 
 install: build
-	@cmake --install build/release --prefix $(PREFIX)
+	@mkdir -p "$(PREFIX)" 2>/dev/null; [ -w "$(PREFIX)" ] || { \
+	 echo "Cannot write into $(PREFIX): install as root, or into a prefix of your own," \
+	      "such as make install PREFIX=$$HOME/.local" >&2; exit 1; }
+	@cmake --install build/release --prefix "$(PREFIX)"
 
 lint:
 	@scripts/install-packages build lint

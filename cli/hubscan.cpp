@@ -89,14 +89,16 @@ const CommandRegistration kRegistration({
     .name = "hubscan",
     .synopsis = "-nADDRESS... [-rCOMMUNITY]",
     .summary = "find one hub module for each flat network",
-    .help = "Walks the topology tables of hubs and switches, and prints the address of one\n"
+    .help = "\n"
+            "Walks the topology tables of hubs and switches, and prints the address of one\n"
             "management module for each flat network: the segments that no switch separates.\n"
             "\n"
             "  -nADDRESS     a hub's management module to start from; give up to 255\n"
             "  -rCOMMUNITY   the read community of all devices (default: each device's own\n"
             "                in DEVICES.INI, else DefaultReadCommunity in TARSIK.INI)\n"
             "\n"
-            "docs/hubscan.md has the settings, and how to describe your own devices.\n",
+            "hubscan.md, among the documents, has the settings, and how to describe your own\n"
+            "devices.\n",
     .run = Hubscan,
     .sampleArguments = {"-n127.0.40.1"},
 });

@@ -1,5 +1,6 @@
 // marquent: the host and the client of every component, on the command line.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,7 +26,8 @@ constexpr std::string_view kUsage = "usage: marquent [--dir DIR | --demo] COMMAN
 constexpr std::string_view kOptionsHelp = R"(
 Options:
   --dir DIR   the platform directory, which holds settings and the device store
-              (default: $MARQUENT_DIR, else $XDG_CONFIG_HOME/marquent)
+              (default: $MARQUENT_DIR, else $XDG_CONFIG_HOME/marquent, else
+              ~/.config/marquent)
   --demo      work on a simulated network on loopback, with sample arguments if none are given
   --help      this text; after a command, that command's
   --version   the version
@@ -78,19 +80,25 @@ fs::path DefaultDirectory() {
     return variable("HOME") / ".config" / "marquent";
 }
 
+// Installed beside the shipped settings; in a build folder, a link to the sources' docs/.
+fs::path DocumentDirectory() {
+    return (DataDirectory() / ".." / "doc" / "marquent").lexically_normal();
+}
+
 ExitStatus PrintHelp(const Command* command) {
     if (command) {
         std::cout << "usage: marquent [--dir DIR | --demo] " << command->name << " "
                   << command->synopsis << "\n\n"
                   << command->summary << "\n"
-                  << command->help;
+                  << command->help << "\nThe documents are in " << DocumentDirectory().native()
+                  << "\n";
         return ExitStatus::Done;
     }
     std::cout << kUsage << "\nDiscovers, watches and configures network devices over SNMPv1.\n"
               << "\nCommands:\n";
     for (const Command& each : AllCommands())
         std::cout << Format("  %-12s", std::string(each.name).c_str()) << each.summary << "\n";
-    std::cout << kOptionsHelp;
+    std::cout << kOptionsHelp << "The documents are in " << DocumentDirectory().native() << "\n";
     return ExitStatus::Done;
 }
 
@@ -112,7 +120,8 @@ ExitStatus Run(const Command& command, Arguments arguments, const Options& optio
     const Session session;
     const ExitStatus status = command.run({command, std::move(arguments), options.demo});
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return Fail("cannot write the results");
+        // A reader that has stopped reading, as `head` does, has all it wants.
+        return errno == EPIPE ? ExitStatus::Failed : Fail("cannot write the results");
     return status;
 }
 

@@ -239,7 +239,9 @@ const CommandRegistration kRegistration({
     .name = "popup",
     .synopsis = "trend|apptrend|grid|info ADDRESS NAME [OPTIONS]",
     .summary = "watch a device in a window",
-    .help = "Opens a popup, and stays until it is closed. docs/popups.md explains them.\n"
+    .help = "\n"
+            "Opens a popup, and stays until it is closed. popups.md, among the documents,\n"
+            "explains them.\n"
             "\n"
             "  trend      a chart over time; NAME is a definition file, such as IFTREND.INI\n"
             "  apptrend   the same for counters that the application (here this command)\n"

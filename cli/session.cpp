@@ -27,10 +27,18 @@ sigset_t StopSignals() {
     return signals;
 }
 
+// A reader that has gone away also ends the run as a stop signal does. Blocked, the signal never
+// kills the process before its programs are closed and its scratch files removed: writes fail.
+sigset_t WatchedSignals() {
+    sigset_t signals = StopSignals();
+    ::sigaddset(&signals, SIGPIPE);
+    return signals;
+}
+
 }  // namespace
 
 Session::Session() {
-    const sigset_t signals = StopSignals();
+    const sigset_t signals = WatchedSignals();
     m_signals = Descriptor(::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC));
     if (m_signals) {
         ::sigprocmask(SIG_BLOCK, &signals, nullptr);

@@ -13,7 +13,8 @@
 namespace marquent::cli {
 
 // While it lives, SIGINT and SIGTERM broadcast the shutdown message; a second signal ends the
-// process. Its end closes whatever programs still run. main() holds one around every command.
+// process. So does SIGPIPE, which never ends it. Its end closes whatever programs still run.
+// main() holds one around every command.
 class Session {
 public:
     Session();

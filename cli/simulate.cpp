@@ -66,9 +66,10 @@ const CommandRegistration kRegistration({
     .name = "simulate",
     .synopsis = "[--port PORT] [FILE]",
     .summary = "serve a simulated network until stopped",
-    .help = "Runs an SNMPv1 agent for each device that FILE describes, on its addresses in\n"
+    .help = "\n"
+            "Runs an SNMPv1 agent for each device that FILE describes, on its addresses in\n"
             "127.0.0.0/8. FILE may be a folder of .net files; without it the demo network is\n"
-            "served. docs/simnet.md explains the format.\n"
+            "served. simnet.md, among the documents, explains the format.\n"
             "\n"
             "  --port PORT   the UDP port of every agent (default: a free one)\n"
             "\n"

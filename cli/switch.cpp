@@ -131,7 +131,8 @@ const CommandRegistration kRegistration({
     .name = "switch",
     .synopsis = "ADDRESS",
     .summary = "print a switch's boards, system settings and ports",
-    .help = "Reads a Quorell/Vandrel switch through libswmgmt and changes nothing. Slots, ports\n"
+    .help = "\n"
+            "Reads a Quorell/Vandrel switch through libswmgmt and changes nothing. Slots, ports\n"
             "and bridge groups are numbered as on the switch.\n"
             "\n"
             "The read community and the time-out come from the switch's section of DEVICES.INI,\n"

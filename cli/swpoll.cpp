@@ -112,6 +112,9 @@ ExitStatus Swpoll(const Invocation& invocation) {
     std::vector<std::string> words = invocation.arguments;
     const bool finish = std::erase(words, "--finish") > 0;
     const std::optional<JobKind> kind = words.empty() ? std::nullopt : KindOf(words[0]);
+    // On the demo network a job may be named without a switch: it goes to the sample one.
+    if (invocation.demo && kind && words.size() == 1)
+        words.push_back(invocation.command.sampleArguments.at(1));
     if (!kind || words.size() < 2 || words.size() > (kind == JobKind::Read ? 2 : 3))
         return invocation.BadUsage("read takes an address; write and remove an address and a file");
     SwitchJobRequest request{

@@ -83,8 +83,11 @@ function(marquent_tests name)
     target_compile_options(${name} PRIVATE -O0)
     list(APPEND ARG_LINKS GTest::gmock GTest::gtest GTest::gtest_main)
     marquent_link_target(${name} PRIVATE)
+    # What Qt remembers between runs, such as a file dialog's history, stays in the build folder
+    # and out of the user's own settings.
     gtest_discover_tests(${name} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        NO_PRETTY_VALUES PROPERTIES TIMEOUT 600 ${ARG_PROPERTIES})
+        NO_PRETTY_VALUES PROPERTIES TIMEOUT 600
+        ENVIRONMENT XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-settings ${ARG_PROPERTIES})
 endfunction()
 
 # Installs headers that outside programs build against, keeping their place in the tree.

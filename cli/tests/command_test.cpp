@@ -1,6 +1,8 @@
 // The command as a process: its options, its signals, and `run`.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include "platform/system/text.h"
@@ -79,6 +81,22 @@ TEST_F(CommandTest, ASecondRunStartsInsideTheFirstAndASignalClosesBoth) {
     EXPECT_THAT(result.output, HasSubstr("first has ended"));
     EXPECT_THAT(result.output, HasSubstr("second has ended"));
     EXPECT_FALSE(fs::exists(socket));
+}
+
+// As behind `| head`: the reader has gone before the results come.
+TEST_F(CommandTest, AReaderThatHasGoneEndsTheRunQuietlyAndLeavesNoScratchFiles) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ::close(pipe[0]);
+    const fs::path scratch = PlatformDirectory() / "tmp";
+    fs::create_directory(scratch);
+    std::vector<std::string> command = MarquentCommand({"--demo", "switch"});
+    command.insert(command.begin(), {"sh", "-c", Format("exec \"$@\" >&%d", pipe[1]), "sh"});
+    const ProcessResult result = ChildProcess(command, {"TMPDIR=" + scratch.native()}).Finish();
+    ::close(pipe[1]);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(fs::is_empty(scratch));
 }
 
 TEST_F(CommandTest, AnIdleProgramOnlySleepsBetweenItsTimers) {

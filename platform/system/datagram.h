@@ -92,7 +92,9 @@ public:
 
 enum class Reach {
     Anywhere,
-    LoopbackOnly,  // sends outside 127.0.0.0/8 fail, and the station is 127.0.0.1/24
+    // Sends outside 127.0.0.0/8 fail, a socket opened on any address is bound to 127.0.0.1, and
+    // the station is 127.0.0.1/24.
+    LoopbackOnly,
 };
 std::unique_ptr<DatagramNetwork> MakeUdpNetwork(Reach reach);
 

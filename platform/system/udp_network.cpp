@@ -72,7 +72,7 @@ public:
 
     std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
         Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-        sockaddr_in address = ToSocketAddress(local);
+        sockaddr_in address = ToSocketAddress(Reachable(local));
         socklen_t length = sizeof address;
         if (!socket || ::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
             ::getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -97,6 +97,14 @@ public:
     }
 
 private:
+    // Kept to loopback, "any of the station's addresses" is the station's own: nothing from
+    // another machine can reach the socket.
+    Endpoint Reachable(Endpoint local) const {
+        if (m_reach == Reach::LoopbackOnly && local.address == Ipv4Address{})
+            local.address = kLoopbackAddress;
+        return local;
+    }
+
     Reach m_reach;
 };
 

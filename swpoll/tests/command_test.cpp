@@ -32,6 +32,7 @@ TEST_F(SwpollCommandTest, WhatItPrintsCanBeRemovedAndWrittenAgain) {
         "2\tinter-station\tenabled\t2/16\t\t02:00:00:aa:01:0a@1/5,02:00:00:aa:01:0b@3/7\t\n"
         "3\tvlan-mirror\tdisabled\t2/15\t\t\t100\n";
     EXPECT_EQ(RunMarquent({"--demo", "swpoll"}).output, zephyr);
+    EXPECT_EQ(RunMarquent({"--demo", "swpoll", "read"}).output, zephyr);
 
     for (const char* address : {"127.0.80.1", "127.0.80.2"}) {
         const std::string entries = Swpoll({"read", address}).output;
