@@ -19,17 +19,6 @@ HelperProgram g_chartProgram(kChartProgram);
 
 CPopupApp theApp;
 
-template <class Work>
-int WithPopup(SHORT popupID, Work work) {
-    CPopWnd* popup = CPopWnd::Find(popupID);
-    if (!popup)
-        return POPERR_BADARG;
-    if constexpr (std::is_void_v<decltype(work(*popup))>)
-        return work(*popup), 0;
-    else
-        return work(*popup);
-}
-
 }  // namespace
 }  // namespace infopop
 
@@ -68,7 +57,7 @@ MARQUENT_EXPORT int IXCREATEPOPUP(SHORT popupID, HWND hWndSvr, HGLOBAL hPopbroke
 
 // Only a popup that may draw both in its own window and into its owner is shown or hidden here.
 MARQUENT_EXPORT int IXSHOWPOPUP(SHORT popupID, SHORT show) {
-    return WithPopup(popupID, [&](CPopWnd& popup) -> int {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) -> int {
         if (!popup.Has(kOptionOwnWindow) || !popup.Has(kOptionInOwner))
             return POPERR_BADARG;
         const HWND window = popup.GetSafeHwnd();
@@ -87,11 +76,11 @@ MARQUENT_EXPORT int IXSHOWPOPUP(SHORT popupID, SHORT show) {
 }
 
 MARQUENT_EXPORT int IXSETOWNERRECT(SHORT popupID, HWND owner, const RECT* area) {
-    return WithPopup(popupID, [&](CPopWnd& popup) { SetOwnerRect(popup, owner, area); });
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) { SetOwnerRect(popup, owner, area); });
 }
 
 MARQUENT_EXPORT int IXREPAINTOWNER(SHORT popupID, WORD /*ignored*/) {
-    return WithPopup(popupID, [](CPopWnd& popup) -> int {
+    return WithPopup<CPopWnd>(popupID, [](CPopWnd& popup) -> int {
         if (!popup.Has(kOptionInOwner) || !HasOwnerRect(popup.Descriptor()))
             return POPERR_NOTOWNER;
         popup.iRedraw(kRedrawOwner);
@@ -100,7 +89,7 @@ MARQUENT_EXPORT int IXREPAINTOWNER(SHORT popupID, WORD /*ignored*/) {
 }
 
 MARQUENT_EXPORT int IXCHANGEOPTION(SHORT popupID, DWORD bits, SHORT operation) {
-    return WithPopup(popupID, [&](CPopWnd& popup) {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         if (!ChangeOptions(popup.Descriptor(), bits, operation))
             return;
         if (popup.Has(kOptionOwnWindow) && popup.IsVisible())

@@ -31,18 +31,6 @@ constexpr SHORT kServiceFlag = 1;
 
 CPopupApp theApp;
 
-// Runs an export's work on the popup that it names. Work that has no result of its own gives 0.
-template <class Work>
-int WithPopup(SHORT popupID, Work work) {
-    CPopWnd* popup = CPopWnd::Find(popupID);
-    if (!popup)
-        return POPERR_BADARG;
-    if constexpr (std::is_void_v<decltype(work(*popup))>)
-        return work(*popup), 0;
-    else
-        return work(*popup);
-}
-
 int RegisterService(CPopWnd& popup, int number) {
     TrendItem& item = *popup.Item(number);
     // The server may remove the item before it answers.
@@ -86,7 +74,7 @@ MARQUENT_EXPORT int IXCREATEPOPUP(SHORT popupID, HWND hWndSvr, HGLOBAL hPopbroke
 }
 
 MARQUENT_EXPORT int IXSHOWPOPUP(SHORT popupID, SHORT how) {
-    return WithPopup(popupID, [&](CPopWnd& popup) {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         if (popup.Current().Has(kOptionOwnWindow))
             ShowOwnWindow(popup, how);
         if (!popup.IsOpen() || !popup.Current().Has(kOptionInOwner))
@@ -99,7 +87,7 @@ MARQUENT_EXPORT int IXSHOWPOPUP(SHORT popupID, SHORT how) {
 }
 
 MARQUENT_EXPORT int IXDELETEENTRY(SHORT popupID, const NETADDRESS* address, SHORT item) {
-    return WithPopup(popupID, [&](CPopWnd& popup) {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         const bool byNumber = item >= 0 && item < kMaxItems;
         if (!byNumber && !address)
             return popup.RemoveAlarmItem();
@@ -113,11 +101,11 @@ MARQUENT_EXPORT int IXDELETEENTRY(SHORT popupID, const NETADDRESS* address, SHOR
 }
 
 MARQUENT_EXPORT int IXSETOWNERRECT(SHORT popupID, HWND owner, const RECT* area) {
-    return WithPopup(popupID, [&](CPopWnd& popup) { SetOwnerRect(popup, owner, area); });
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) { SetOwnerRect(popup, owner, area); });
 }
 
 MARQUENT_EXPORT int IXREPAINTOWNER(SHORT popupID, WORD /*ignored*/) {
-    return WithPopup(popupID, [](CPopWnd& popup) -> int {
+    return WithPopup<CPopWnd>(popupID, [](CPopWnd& popup) -> int {
         if (!popup.Current().Has(kOptionInOwner) || !HasOwnerRect(popup.Current().Descriptor()))
             return POPERR_NOTOWNER;
         popup.iRedraw(nullptr, kRedrawOwner);
@@ -126,7 +114,7 @@ MARQUENT_EXPORT int IXREPAINTOWNER(SHORT popupID, WORD /*ignored*/) {
 }
 
 MARQUENT_EXPORT int IXCHANGEOPTION(SHORT popupID, DWORD bits, SHORT operation) {
-    return WithPopup(popupID, [&](CPopWnd& popup) {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         const bool wasTable = popup.Current().Has(kOptionTable);
         bool changed = false;
         for (POPBROKER* descriptor : popup.Descriptors())
@@ -142,7 +130,7 @@ MARQUENT_EXPORT int IXSETALARM(SHORT popupID, const NETADDRESS* address, const d
                                SHORT count) {
     if (!address || (!values && count > 0))
         return POPERR_BADARG;
-    return WithPopup(popupID, [&](CPopWnd& popup) {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         for (const TrendItem* item : popup.Items()) {
             if (!bEqualNetAddr(item->Descriptor().stAddr, *address))
                 continue;
@@ -156,14 +144,14 @@ MARQUENT_EXPORT int IXSETALARM(SHORT popupID, const NETADDRESS* address, const d
 MARQUENT_EXPORT int IXSETZOOMRANGE(SHORT popupID, DWORD /*ignored*/, const SHORT* fromAndTo) {
     if (!fromAndTo)
         return POPERR_BADARG;
-    return WithPopup(popupID, [&](CPopWnd& popup) {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         popup.SetRange({fromAndTo[0], fromAndTo[1]});
         popup.RefreshChart();
     });
 }
 
 MARQUENT_EXPORT int IXOWNERMOUSEDOWN(SHORT popupID, SHORT x, SHORT y) {
-    return WithPopup(popupID, [&](CPopWnd& popup) -> int {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) -> int {
         if (!popup.Current().Has(kOptionInOwner | kOptionOwnerLegend) ||
             !HasOwnerRect(popup.Current().Descriptor()))
             return POPERR_NOTOWNER;
@@ -173,7 +161,7 @@ MARQUENT_EXPORT int IXOWNERMOUSEDOWN(SHORT popupID, SHORT x, SHORT y) {
 }
 
 MARQUENT_EXPORT int IXCOMMANDPOPUP(SHORT popupID, SHORT command) {
-    return WithPopup(popupID, [&](CPopWnd& popup) {
+    return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         if (command >= kPopupOptions && command <= kPopupPrint)
             popup.vOnCommand(kOptionsCommand + command - kPopupOptions);
     });

@@ -4,6 +4,7 @@
 // VXOWNERDESTROY, IXDBCHANGE, IXPOLLSTATUSCHANGE and IXGETSERVICE.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "host/popbroker/popup_protocol.h"
@@ -86,5 +87,18 @@ bool ShowsItself(const POPBROKER& descriptor);
 
 // Nothing if the block cannot be locked or is too short.
 std::optional<POPBROKER> ReadDescriptor(HGLOBAL block);
+
+// Runs an export's work on the popup window of class Popup that the id names: POPERR_BADARG if
+// there is none, and 0 for work that has no result of its own.
+template <class Popup, class Work>
+int WithPopup(SHORT popupID, Work work) {
+    Popup* popup = Popup::Find(popupID);
+    if (!popup)
+        return POPERR_BADARG;
+    if constexpr (std::is_void_v<decltype(work(*popup))>)
+        return work(*popup), 0;
+    else
+        return work(*popup);
+}
 
 }  // namespace marquent
