@@ -34,13 +34,11 @@ int Attempt(Work&& work) {
     }
 }
 
-// Runs reads of objects that not every switch has. An agent that lacks one is no failure; an agent
-// that is silent or in trouble is.
+// Runs a read whose failure does not end the operation, such as one of an object that not every
+// switch has. False when it failed.
 template <typename Work>
-void IfSupported(Work&& work) {
-    const int code = Attempt(work);
-    if (code != wireresult::kNoSuchName && code != swresult::kInvalidResults)
-        Check(code);
+bool Succeeds(Work&& work) {
+    return Attempt(work) == swresult::kOk;
 }
 
 }  // namespace marquent::swmgmt

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/system/text.h"
 #include "swmgmt/merge.h"
 #include "swmgmt/mib.h"
 
@@ -39,7 +40,8 @@ uint8_t ActionBitsOf(int32_t action) {
     return action > kSecondRange && action < kActionNoPort ? kSecondRange : 0;
 }
 
-FilterRule ReadRule(Numbering numbers, const Reply& row) {
+FilterRule ReadRule(Operation& op, const Reply& row) {
+    const Numbering numbers = op.Numbers();
     FilterRule rule{};
     rule.action = ActionBitsOf(row[kAction]);
     rule.value4 = row[kRules[4]];
@@ -55,7 +57,13 @@ FilterRule ReadRule(Numbering numbers, const Reply& row) {
         rule.action |= kToSinglePort;
     }
     for (uint8_t slotPort : row.Bytes(kPortList)) {
-        const SlotPortNibbles place = ToNibbles(numbers.ZeroBasedIn(slotPort));
+        const PortPlace place = numbers.ZeroBasedIn(slotPort);
+        // A wide board has ports that the rule's masks cannot hold.
+        if (place.slot >= kSlotsInRule || place.port >= kPortsInMask) {
+            const PortPlace agent = SplitSlotPort(slotPort);
+            op.ReportLeftOut(Format("port %u/%u", agent.slot + 1u, agent.port + 1u));
+            continue;
+        }
         rule.portMasks[place.slot] |= 1 << place.port;
         rule.action |= kToPortList;
     }
@@ -64,14 +72,14 @@ FilterRule ReadRule(Numbering numbers, const Reply& row) {
 
 void GetFilters(Operation& op, _FILTERCONFIG2& record) {
     record = {};
-    const Numbering numbers = op.Numbers();
+    op.Numbers();
     op.Refresh(&SessionCache::filters, [&] {
         Packer packer(record.filters);
         FilterHeader* filter = nullptr;
         for (const Reply& row :
              op.Top().Walk({kName, kRuleNumber, kAction, kRules[4], kSelector, kRules[9],
                             kRules[10], kRules[6], kPattern, kSinglePort, kPortList})) {
-            const FilterRule rule = ReadRule(numbers, row);
+            const FilterRule rule = ReadRule(op, row);
             FilterHeader header{};
             row.CopyTo(kName, header.name);
             if (!filter || strncmp(filter->name, header.name, sizeof(header.name)) != 0) {

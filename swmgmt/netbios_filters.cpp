@@ -1,5 +1,7 @@
 #include <strings.h>
 
+#include <bit>
+
 #include "swmgmt/interfaces.h"
 #include "swmgmt/mib.h"
 
@@ -35,16 +37,20 @@ int GroupOf(const Reply& interface) {
     return identifier[0] != 0 && identifier.size() > kGroupByte ? identifier[kGroupByte] : 0;
 }
 
+// A walk of names that fails keeps the names it has read, and the operation goes on.
 void ReadNames(TableWalk walk, const Column& name, const Column& mode, NetBiosPortHeader& port,
                Packer& packer) {
-    IfSupported([&] {
+    std::vector<NetBiosName> names;
+    Succeeds([&] {
         for (const Reply& row : walk) {
-            NetBiosName entry{.mark = 1, .mode = row[mode] == 2};
+            NetBiosName& entry = names.emplace_back(NetBiosName{.mark = 1, .mode = row[mode] == 2});
             row.CopyTo(name, entry.name);
-            packer.Add(entry);
-            ++port.nameCount;
         }
     });
+    for (const NetBiosName& entry : names) {
+        packer.Add(entry);
+        ++port.nameCount;
+    }
 }
 
 void ReadPort(Operation& op, const Reply& interface, NetBiosPortHeader& port, Packer& packer) {
@@ -54,7 +60,7 @@ void ReadPort(Operation& op, const Reply& interface, NetBiosPortHeader& port, Pa
     port.settingB = interface[kSettingB] == 2;
 
     std::string description;
-    IfSupported([&] {
+    Succeeds([&] {
         description = op.At(interface[kMapIfIndex]).Get({kDescription}).Text(kDescription);
     });
     port.isRing = strncasecmp(description.c_str(), "VR", 2) == 0;
@@ -73,6 +79,7 @@ void ReadPort(Operation& op, const Reply& interface, NetBiosPortHeader& port, Pa
 void GetFilters(Operation& op, NBFILTERCONFIG& record) {
     record = {};
     const Numbering numbers = op.Numbers();
+    std::map<uint8_t, uint16_t> interfaces;
     op.Refresh(&SessionCache::netBiosPorts, [&] {
         Packer packer(record.ports);
         for (const Reply& row : op.At().Walk({kMapIfIndex, kMapSlot, kMapPort, kNameFiltering,
@@ -82,10 +89,21 @@ void GetFilters(Operation& op, NBFILTERCONFIG& record) {
             NetBiosPortHeader& port = packer.Add(
                 NetBiosPortHeader{.slotPort = ToNibbles(numbers.In(row[kMapSlot], row[kMapPort]))});
             ++record.count;
+            interfaces[std::bit_cast<uint8_t>(port.slotPort)] = row[kMapIfIndex];
             ReadPort(op, row, port, packer);
         }
         return Unpack<NetBiosPort>(record.ports, record.count);
     });
+    FindOrCreateCache(op.Session()).netBiosInterfaces = std::move(interfaces);
+}
+
+// Where the GET found the port, else where the map has it.
+uint16_t InterfaceOf(Operation& op, const NetBiosPort& port) {
+    const auto& known = FindOrCreateCache(op.Session()).netBiosInterfaces;
+    const auto found = known.find(std::bit_cast<uint8_t>(port.header.slotPort));
+    if (found != known.end())
+        return found->second;
+    return RequireIfIndex(op, FromNibbles(port.header.slotPort), "SetNetBiosFilters");
 }
 
 PortPlace PlaceOf(const NetBiosPort& port) {
@@ -129,13 +147,11 @@ void WritePort(Operation& op, const NetBiosPort& port, NetBiosPort& cached) {
         cached.header.nameCount = header.nameCount;
     }
     const bool wroteNames = header.writeNames && !port.items.empty();
-    if (const uint16_t ifIndex = FindIfIndex(op, PlaceOf(port))) {
-        op.At(ifIndex)
-            .PutIf(header.writeSettingB || wroteNames, kSettingB, TwoIf(header.settingB))
-            .PutIf(header.writeSettingA || wroteNames, kSettingA, OneIf(header.settingA))
-            .Put(kNameFiltering, kOn)
-            .Set();
-    }
+    op.At(InterfaceOf(op, port))
+        .PutIf(header.writeSettingB || wroteNames, kSettingB, TwoIf(header.settingB))
+        .PutIf(header.writeSettingA || wroteNames, kSettingA, OneIf(header.settingA))
+        .Put(kNameFiltering, kOn)
+        .Set();
     // The names stay those that the switch has, whatever the caller did without saying so.
     cached.header = header;
     cached.header.nameCount = cached.items.size();
@@ -143,13 +159,11 @@ void WritePort(Operation& op, const NetBiosPort& port, NetBiosPort& cached) {
 
 void SwitchOff(Operation& op, NetBiosPort& cached) {
     op.Tolerate([&] { DeleteNames(op, cached); });
-    if (const uint16_t ifIndex = FindIfIndex(op, PlaceOf(cached))) {
-        op.At(ifIndex)
-            .Put(kSettingB, TwoIf(false))
-            .Put(kSettingA, OneIf(false))
-            .Put(kNameFiltering, kOff)
-            .Set();
-    }
+    op.At(InterfaceOf(op, cached))
+        .Put(kSettingB, TwoIf(false))
+        .Put(kSettingA, OneIf(false))
+        .Put(kNameFiltering, kOff)
+        .Set();
 }
 
 template <typename Ports>

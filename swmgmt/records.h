@@ -50,6 +50,12 @@ Entry& Place(Entry (&entries)[kRoom], size_t position) {
     return entries[position];
 }
 
+// The entry at `position`, or null when the record has no room for it.
+template <typename Entry, size_t kRoom>
+Entry* PlaceIfRoom(Entry (&entries)[kRoom], size_t position) {
+    return position < kRoom ? &entries[position] : nullptr;
+}
+
 // Counts and returns the record's next free entry.
 template <typename Record, typename Entry, size_t kRoom>
 Entry& Append(Record& record, Entry (&entries)[kRoom]) {
