@@ -34,11 +34,18 @@ int Attempt(Work&& work) {
     }
 }
 
+// A stop that the caller asked for ends every operation, whatever failures it may pass over.
+inline void CheckNotStopped(int code) {
+    Require(code != wireresult::kStopped, code);
+}
+
 // Runs a read whose failure does not end the operation, such as one of an object that not every
 // switch has. False when it failed.
 template <typename Work>
 bool Succeeds(Work&& work) {
-    return Attempt(work) == swresult::kOk;
+    const int code = Attempt(work);
+    CheckNotStopped(code);
+    return code == swresult::kOk;
 }
 
 }  // namespace marquent::swmgmt

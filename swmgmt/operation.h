@@ -57,6 +57,7 @@ public:
     template <typename Step>
     bool Tolerate(Step step) {
         const int code = Attempt(step);
+        CheckNotStopped(code);
         if (code != swresult::kOk)
             m_toleratedFailures.push_back(code);
         return code == swresult::kOk;
