@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "platform/system/text.h"
 #include "swmgmt/interfaces.h"
 #include "swmgmt/mib.h"
 
@@ -38,22 +39,21 @@ int GroupOf(const Reply& interface) {
 }
 
 // A walk of names that fails keeps the names it has read, and the operation goes on.
-void ReadNames(TableWalk walk, const Column& name, const Column& mode, NetBiosPortHeader& port,
-               Packer& packer) {
-    std::vector<NetBiosName> names;
+void ReadNames(TableWalk walk, const Column& name, const Column& mode, NetBiosPort& port) {
     Succeeds([&] {
         for (const Reply& row : walk) {
-            NetBiosName& entry = names.emplace_back(NetBiosName{.mark = 1, .mode = row[mode] == 2});
+            NetBiosName& entry =
+                port.items.emplace_back(NetBiosName{.mark = 1, .mode = row[mode] == 2});
             row.CopyTo(name, entry.name);
         }
     });
-    for (const NetBiosName& entry : names) {
-        packer.Add(entry);
-        ++port.nameCount;
-    }
+    port.header.nameCount = port.items.size();
 }
 
-void ReadPort(Operation& op, const Reply& interface, NetBiosPortHeader& port, Packer& packer) {
+NetBiosPort ReadPort(Operation& op, const Reply& interface) {
+    NetBiosPort entry{
+        {.slotPort = ToNibbles(op.Numbers().In(interface[kMapSlot], interface[kMapPort]))}};
+    NetBiosPortHeader& port = entry.header;
     const int group = GroupOf(interface);
     port.group = group != 0 ? group - 1 : 0;
     port.settingA = interface[kSettingA] == 1;
@@ -68,17 +68,19 @@ void ReadPort(Operation& op, const Reply& interface, NetBiosPortHeader& port, Pa
         port.ring = RingNumber(description).value_or(0);
         ReadNames(op.At(port.ring).InGroup(group).Walk(
                       {kRingNames[1], kRingNames[2], kRingName, kRingNameMode}),
-                  kRingName, kRingNameMode, port, packer);
+                  kRingName, kRingNameMode, entry);
     } else {
         ReadNames(op.At(interface[kMapSlot], interface[kMapPort])
                       .WalkBelow({kNameSlot, kNamePort, kPortNames[3], kName, kNameMode}),
-                  kName, kNameMode, port, packer);
+                  kName, kNameMode, entry);
     }
+    return entry;
 }
 
+// The record ends with the last port that fits whole: a SET leaves the others alone.
 void GetFilters(Operation& op, NBFILTERCONFIG& record) {
     record = {};
-    const Numbering numbers = op.Numbers();
+    op.Numbers();
     std::map<uint8_t, uint16_t> interfaces;
     op.Refresh(&SessionCache::netBiosPorts, [&] {
         Packer packer(record.ports);
@@ -86,11 +88,15 @@ void GetFilters(Operation& op, NBFILTERCONFIG& record) {
                                               kSettingA, kSettingB, kMapModule})) {
             if (row[kNameFiltering] != kOn)
                 continue;
-            NetBiosPortHeader& port = packer.Add(
-                NetBiosPortHeader{.slotPort = ToNibbles(numbers.In(row[kMapSlot], row[kMapPort]))});
+            const NetBiosPort port = ReadPort(op, row);
+            if (!packer.Fits(port.Size())) {
+                op.ReportLeftOut(
+                    Format("port %d/%d and those after it", row[kMapSlot], row[kMapPort]));
+                break;
+            }
+            packer.Add(port);
             ++record.count;
-            interfaces[std::bit_cast<uint8_t>(port.slotPort)] = row[kMapIfIndex];
-            ReadPort(op, row, port, packer);
+            interfaces[std::bit_cast<uint8_t>(port.header.slotPort)] = row[kMapIfIndex];
         }
         return Unpack<NetBiosPort>(record.ports, record.count);
     });

@@ -86,6 +86,18 @@ private:
     bool m_reportedLeftOut = false;
 };
 
+// The record's next free entry, counted; null when the record is full, which is reported once as
+// leaving out `what`.
+template <typename Record, typename Entry, size_t kRoom>
+Entry* AppendIfRoom(Operation& op, Record& record, Entry (&entries)[kRoom],
+                    const std::string& what) {
+    if (record.count >= kRoom) {
+        op.ReportLeftOut(what);
+        return nullptr;
+    }
+    return &Append(record, entries);
+}
+
 // The frame of an export: calls body(operation, arguments...) and returns its result code.
 template <typename Body, typename... Arguments>
 int Run(HWND window, CSNMPCOMM* session, Body body, Arguments... arguments) {

@@ -136,8 +136,9 @@ class Packer {
 public:
     explicit Packer(std::span<uint8_t> bytes) : m_rest(bytes) {}
 
+    bool Fits(size_t size) const { return size <= m_rest.size(); }
     // Fails with an overflow unless so many more bytes fit.
-    void Reserve(size_t size) const { Require(size <= m_rest.size(), swresult::kOverflow); }
+    void Reserve(size_t size) const { Require(Fits(size), swresult::kOverflow); }
 
     // Returns the part as it lies in the record.
     template <Plain T>

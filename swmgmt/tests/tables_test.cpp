@@ -13,32 +13,41 @@ protected:
     Tables() { Identify(); }
 };
 
-TEST_F(Tables, OneThatOutgrowsItsRecordFillsItAndCannotBeWrittenBack) {
+// Some records then end with the last entry that fits whole, and their SETs leave the rest alone.
+// The others are refused: their SETs would rewrite or delete what the record does not hold, or the
+// station table's count says that a station was left out.
+TEST_F(Tables, OneThatOutgrowsItsRecordFillsItAndIsWrittenBackOnlyIfThatIsSafe) {
     struct Case {
         AnyOperation get, set;
         std::string table, row;
         size_t countAt;
         int room;
+        bool keeps = false;
     };
     const Case cases[] = {
         {GETMULTITRAP, SETMULTITRAP, "swTrap", "$N 2", 0, 101},
         {GETSTATIONINFO, SETSTATIONINFO, "swStation", "$N 3 * 1 1", 0, 64},
         {GETBRIDGEINFO, SETBRIDGEINFO, "swGroup", "$N 1 1", 0, 32},
         {GETFILTERS, SETFILTERS, "swRule", "\"zzzzzzzz\" $N", 0, 3},
-        {GETATMCELLCKTINFO, SETATMCELLCKTINFO, "swCell", "$N 1 1 1 10", 2, 62},
-        {GETATMELANINFO, SETATMELANINFO, "swElan", "$N", 0, 16},
-        {GETSIGPORTINFO, SETSIGPORTINFO, "swAtmPort", "4 $N", 0, 24},
+        {GETATMCELLCKTINFO, SETATMCELLCKTINFO, "swCell", "$N 1 1 1 10", 2, 62, true},
+        {GETATMELANINFO, SETATMELANINFO, "swElan", "$N", 0, 16, true},
+        {GETSIGPORTINFO, SETSIGPORTINFO, "swAtmPort", "4 $N", 0, 24, true},
+        // Port 1/2 has too many names, and the ring port after it is left out too.
+        {GETNETBIOSFILTERS, SETNETBIOSFILTERS, "swPortName", "1 2 $N", 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         std::vector<BYTE> record(c.get.recordSize);
         ASSERT_EQ(c.get.call(*session, record), 1);
-        Extend("table " + c.table + "\n for N 4 170\n row " + c.row + "\n end\n end");
-        EXPECT_EQ(c.get.call(*session, record), -1);
+        Extend("table " + c.table + "\n for N 4 250\n row " + c.row + "\n end\n end");
+        const size_t rows = Switch().Rows(c.table).size();
+        EXPECT_EQ(c.get.call(*session, record), c.keeps ? 1 : swresult::kOverflow);
         EXPECT_EQ(record[c.countAt], c.room);
+        EXPECT_THAT(TakeBoxes(), testing::SizeIs(c.keeps ? 1 : 0));
         network.ClearRequests();
-        EXPECT_EQ(c.set.call(*session, record), swresult::kNotRead);
-        EXPECT_THAT(network.Requests(), IsEmpty());
+        EXPECT_EQ(c.set.call(*session, record), c.keeps ? 1 : swresult::kNotRead);
+        EXPECT_THAT(TakeSets(), IsEmpty());
+        EXPECT_EQ(Switch().Rows(c.table).size(), rows);
     }
 }
 
