@@ -2,6 +2,7 @@
 #include "trendpop/pop_wnd.h"
 
 #include "host/alarmgate/alarmgate.h"
+#include "platform/graphics/input.h"
 #include "platform/system/string_table.h"
 #include "platform/system/text.h"
 #include "popups/frame/pictures.h"
@@ -219,9 +220,10 @@ void CPopWnd::OnAnswered(int item) {
         return;
     m_answered.reset();
     vAppendSamples();
-    if (!IsWindowVisible(m_hWnd) && ShowsItself(Item(item)->Descriptor())) {
-        ShowWindow(SW_SHOWNORMAL);
-        FollowDisplayMethod();
+    // Only the end of the first round may show the window, so that a hidden one stays hidden.
+    if (!std::exchange(m_showSettled, true) && !IsWindowVisible(m_hWnd) &&
+        ShowsItself(Item(item)->Descriptor())) {
+        vShowPopupWnd();
         vUpdatePane();
     } else if (!m_dragY) {
         vNewSample();
@@ -278,6 +280,21 @@ void CPopWnd::OnDeviceChanged() {
 void CPopWnd::ChangeItemOptions(DWORD options, DWORD cleared) {
     for (POPBROKER* descriptor : Descriptors())
         descriptor->dwOption = (descriptor->dwOption & ~cleared) | options;
+}
+
+void CPopWnd::ShowOwnWindow(SHORT how) {
+    if (how != kPopupHide && how != kPopupShow)
+        return;
+    m_showSettled = true;
+    const bool isShown = Current().Has(kOptionShown);
+    if (how == kPopupHide && isShown)
+        vHidePopupWnd();
+    else if (how == kPopupShow && !isShown)
+        vShowPopupWnd();
+    else if (how == kPopupShow && IsIconic(m_hWnd))
+        PostMessage(m_hWnd, WM_SYSCOMMAND, SC_RESTORE);
+    else if (how == kPopupShow)
+        BringWindowToTop(m_hWnd);
 }
 
 void CPopWnd::vShowPopupWnd() {

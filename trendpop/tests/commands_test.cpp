@@ -203,7 +203,8 @@ TEST_F(Commands, TheTableDisplayKeepsTheSheetProgramInStep) {
     Command(kPopupPrint);
     EXPECT_EQ(sheet.received.back().text1, "Print Level - 127.0.70.1");
     ChooseMethod("Line Chart");
-    EXPECT_THAT(commands(), ElementsAre(7, 2, 3, 4, 5, 4, 13, 8));
+    // The popup showed itself, so the first Show changes nothing.
+    EXPECT_THAT(commands(), ElementsAre(7, 2, 3, 5, 4, 13, 8));
 
     Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionAlarm, kExchangeOptions);
     Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionTable | kOptionLineChart,
