@@ -187,6 +187,7 @@ void CPopWnd::iOnService(int item, HGLOBAL reply) {
     TrendItem* polled = Item(item);
     if (!polled)
         return;
+    polled->answeredAt = WallTime();
     polled->status = iGetReplyStatus(MibReplyView(reply).Header());
     if (polled->status != POLLST_OK)
         polled->BridgeFailure(std::exchange(m_failed, item) == item);
@@ -201,6 +202,7 @@ void CPopWnd::iOnApplData(int item, HGLOBAL counters) {
     TrendItem* fed = Item(item);
     if (!fed)
         return;
+    fed->answeredAt = WallTime();
     fed->status = fed->TakeCounters(counters) ? POLLST_OK : POLLST_BADPARSING;
     if (fed->status == POLLST_OK)
         OnSuccess(item);
@@ -233,12 +235,12 @@ void CPopWnd::OnAnswered(int item) {
 void CPopWnd::vAppendSamples() {
     const YRange before = m_range;
     for (TrendItem* item : Items()) {
+        // A line appears at its full length, which scrolling would not show.
+        if (item->SampleTimes().empty())
+            Invalidate();
+        item->AppendRound();
         for (int number = 0; number < std::ssize(item->lines); ++number) {
             TrendLine& line = item->lines[number];
-            // A line appears at its full length, which scrolling would not show.
-            if (line.history.Samples().empty())
-                Invalidate();
-            line.history.Append(line.value);
             if (kIsAppTrend && item->Has(kOptionAlarm) &&
                 line.value > item->Descriptor().dAlarm[number])
                 iRaiseAlarm(*item, number, line.value);

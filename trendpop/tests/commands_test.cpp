@@ -81,6 +81,24 @@ TEST_F(Commands, SaveWritesEverySampleWithItsTime) {
     EXPECT_THAT(boxes[0].text, HasSubstr("impossible.tab"));
 }
 
+// The status bar tells of the last complete reply, and the samples after it of their own rounds.
+TEST_F(Commands, EverySampleCarriesTheTimeOfItsRound) {
+    Open();
+    for (const DWORD level : {5, 6, 0, 0}) {
+        RunFor(10s);
+        if (level)
+            Poll(level);
+        else
+            Fail(kPopup, XltrStatus::TimeOut);
+    }
+    const std::string times = Export();
+    for (const char* row : {"\t12:00:00\t0\t", "\t12:00:10\t5\t", "\t12:00:20\t6\t",
+                            "\t12:00:30\t6\t", "\t12:00:40\t0\t"})
+        EXPECT_THAT(times, HasSubstr(row));
+    EXPECT_THAT(StatusTexts(), testing::StartsWith("12/26/26 12:00:20"));
+    EXPECT_THAT(user.Repaint(Window()), IsSupersetOf({"11:50:40", "12:00:40"}));
+}
+
 // The file system refuses to let a file grow beyond a few bytes, even for root.
 TEST_F(Commands, AnExportThatCannotBeWrittenKeepsTheOldFile) {
     Open();
