@@ -127,6 +127,8 @@ private:
     // and the user show and hide it.
     bool m_showSettled = false;
     WORD m_sheetId = 0;  // 0: not registered
+    // A sheet program that refused is asked again only after another method has been chosen.
+    bool m_sheetRefused = false;
     std::optional<int> m_dragY;  // of the alarm line while it is being dragged
 };
 

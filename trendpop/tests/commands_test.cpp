@@ -231,7 +231,7 @@ TEST_F(Commands, TheTableDisplayKeepsTheSheetProgramInStep) {
     EXPECT_THAT(commands(), ElementsAre(0, 8));
 }
 
-TEST_F(Commands, ALargeTableIsPassedWholeAndARefusedOneIsNotOfferedAgain) {
+TEST_F(Commands, ALargeTableIsPassedWholeAndARefusedOneIsAskedAgainOnlyForANewChoice) {
     FakeSheetProgram sheet;
     SetSetting("TEST.INI", "Lines", "ItemCount", "12");
     for (int line = 0; line < 12; ++line) {
@@ -252,8 +252,15 @@ TEST_F(Commands, ALargeTableIsPassedWholeAndARefusedOneIsNotOfferedAgain) {
     sheet.received.clear();
     Open(kOptionTable);
     Poll(1);
-    Destroy();
+    Show(kPopupHide);
+    Show(kPopupShow);
+    Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionAutoRange, kSetOptions);
     EXPECT_EQ(sheet.received.size(), 1U);
+    for (int change = 0; change < 2; ++change)
+        Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionTable | kOptionLineChart,
+                             kExchangeOptions);
+    Destroy();
+    EXPECT_EQ(sheet.received.size(), 2U);
 }
 
 TEST_F(Commands, WithoutTheSheetProgramNoTableIsOffered) {
