@@ -149,19 +149,20 @@ private:
             const size_t comma = entry.find(',');
             item.name = entry.substr(0, std::min({comma, entry.find('/'), kMaxName}));
             item.operand = comma == std::string::npos ? j : kNoOperand;
+            if (comma == std::string::npos && j >= table.objectCount)
+                return POPERR_DEFINITION;
             if (comma != std::string::npos)
                 if (const int error = ReadOperand(Trim(entry.substr(comma + 1)), item))
                     return error;
             if (item.rate == RateKind::None)
                 item.skipsFirstPass = -1;
-            if (!item.formula && item.operand >= table.objectCount)
-                return POPERR_DEFINITION;
         }
         return IndexDescriptionFits() ? 0 : POPERR_DEFINITION;
     }
 
     // "O3", or "F1" and that formula; anything else leaves the column without an operand, which a
-    // table of one line fills with the device's name.
+    // table of one line fills with the device's name. A formula may be a rate kind alone
+    // ("F0=;GroupRate"): a GroupRate column takes its values from the groups' objects.
     int ReadOperand(std::string_view reference, GridItem& item) {
         GridTable& table = m_table;
         const int number = LeadingInteger(reference.substr(std::min<size_t>(1, reference.size())));
