@@ -94,11 +94,20 @@ private:
                                                             : table.flags & ~kTableWalked;
         table.popMenu = Text("PopMenu").value_or("");
         if (const int type = Number("DeviceType"))
-            table.Descriptor().stDesc.wDeviceType = static_cast<WORD>(type);
+            OfDeviceType(static_cast<WORD>(type));
         table.srcIndexKey = Number("SrcIndexKey");
         table.encodeFactor = Number("EncodeFactor");
         table.indexOffset = std::max(Number("IndexOffset"), 0);
         table.indexDescription = Text("IndexDesc").value_or("");
+    }
+
+    // The table is of another device: its cells, its name in Options and the popups that its
+    // rows open are that device's.
+    void OfDeviceType(WORD type) {
+        AGENTDESC& device = m_table.Descriptor().stDesc;
+        device.wDeviceType = type;
+        device.ulDeviceDBID = dwGetDeviceDBID(type);
+        m_table.names = DeviceNames::Of(device);
     }
 
     std::vector<std::string> ObjectKeys() {
