@@ -51,12 +51,18 @@ TEST_F(Values, ShowTheFirstLineOfEachTextAndNAForNone) {
     EXPECT_THAT(StatusTexts(), HasSubstr("12:00:00"));
     EXPECT_EQ(StatusColor(), kGreen);
 
+    // The status box says why a poll failed, also when the server tells of it alone.
     Fail(kPopup, XltrStatus::TimeOut);
     EXPECT_EQ(StatusColor(), kRed);
-    EXPECT_THAT(StatusTexts(), HasSubstr("Time out"));
-    // A reply of another shape is a parsing failure, and changes no value.
+    EXPECT_EQ(StatusBoxText(Window()), "Time out");
+    Call<IxPollStatusChange>("IXPOLLSTATUSCHANGE", kPopup, POLLST_TRANSFAILED);
+    EXPECT_EQ(StatusColor(), kRed);
+    EXPECT_EQ(StatusBoxText(Window()), "Trans. failed");
+    EXPECT_EQ(VirtualUser::Pixel(StatusBar(), {60, 6}), kRed);  // the box is as wide as its text
     Call<IxPollStatusChange>("IXPOLLSTATUSCHANGE", kPopup, POLLST_OK);
     EXPECT_EQ(StatusColor(), kGreen);
+    EXPECT_EQ(StatusBoxText(Window()), "");
+    EXPECT_THAT(StatusTexts(), Not(HasSubstr("failed")));
 }
 
 TEST_F(Values, CountInTotalDeltaAndRate) {
