@@ -108,11 +108,25 @@ void CSwitchObject::iSendObjects(HGLOBAL continuation) {
     if (result == 0)
         return;
     End(request.onFailure);
+    vMessageBox(Format(LoadString(IDS_CANNOT_SUBMIT), objects.substr(0, kMaxObjectsShown).c_str(),
+                       SwitchAddress().c_str(), result),
+                MB_ICONSTOP);
+}
+
+std::string CSwitchObject::SwitchAddress() const {
     NETADDRESS address;
     m_agent->vGetTarget(&address);
-    vMessageBox(Format(LoadString(IDS_CANNOT_SUBMIT), objects.substr(0, kMaxObjectsShown).c_str(),
-                       vNetAddrToText(address).c_str(), result),
-                MB_ICONSTOP);
+    return vNetAddrToText(address);
+}
+
+void CSwitchObject::RefuseEntry(const DtEntry& entry, std::string_view why) {
+    End(JobStatus::WriteFailed);
+    const std::string_view type = DtTypeName(entry.type);
+    vMessageBox(
+        Format(LoadString(IDS_CANNOT_WRITE_ENTRY), unsigned{entry.index},
+               type.empty() ? std::to_string(WORD(entry.type)).c_str() : std::string(type).c_str(),
+               SwitchAddress().c_str(), std::string(why).c_str()),
+        MB_ICONSTOP);
 }
 
 void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
