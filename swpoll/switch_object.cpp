@@ -138,8 +138,17 @@ void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
         m_reading.rows.size() + reply.RowCount() > kMaxRows)
         return End(request.onFailure);
 
-    for (const MibRow& row : reply.Rows())
-        m_reading.rows.emplace_back(m_reading.definition, row);
+    for (const MibRow& row : reply.Rows()) {
+        // Kept modulo its field, a value would name another entry, or another type.
+        const FieldRow& fields = m_reading.rows.emplace_back(m_reading.definition, row);
+        if (const std::string misfit = fields.Misfit(); !misfit.empty()) {
+            End(request.onFailure);
+            vMessageBox(
+                Format(LoadString(IDS_DOES_NOT_FIT), SwitchAddress().c_str(), misfit.c_str()),
+                MB_ICONSTOP);
+            return;
+        }
+    }
     if (const HGLOBAL rest = reply.TakeContinuation())
         return iSendObjects(rest);
     const Reading finished = std::exchange(m_reading, {});

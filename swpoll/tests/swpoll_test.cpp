@@ -240,6 +240,26 @@ TEST_F(SwpollTest, ReadsMakeSenseOfWhatOthersWrote) {
                     DtEntry{6, DtType::InterStation, {{0, 1, 1}}, {}, {{{0, 4, 4}}, {}}}));
 }
 
+// Kept modulo 2^16, each of these would read as another entry, or another type of entry.
+TEST_F(SwpollTest, AValueBeyondItsFieldFailsTheReadAndIsNamed) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {kZephyr, "kxDtConfEntry\n row 1 65541 \"\" \"\" 2 1", "Type 65541"},
+        {kZephyr, "kxDtConfEntry\n row 1 -1 \"\" \"\" 2 1", "Type -1"},
+        {kZephyr, "kxDtConfEntry\n row 65537 1 \"\" \"\" 2 1", "Index 65537"},
+        {kVandrel, "filterPortEntry\n row 65537 1 1 1 \"DT010001\"", "CardNumber 65537"},
+    };
+    for (const auto& [address, rows, misfit] : cases) {
+        network.RemoveDevices();
+        AddEmptySwitches();
+        network.Extend(address, Format("table %s\n end", rows));
+        boxes.clear();
+        EXPECT_EQ(Run(address, JobKind::Read), JobStatus::ReadFailed) << misfit;
+        ASSERT_THAT(boxes, SizeIs(1)) << misfit;
+        EXPECT_EQ(boxes[0].text,
+                  Format("%s answered %s, which does not fit its field.", address, misfit));
+    }
+}
+
 TEST_F(SwpollTest, TablesOfSeveralBlocksKeepEveryRowOnce) {
     network.Extend(kZephyr,
                    "table kxDtConfEntry\n for N 1 130\n row $N 11 0000000b0004000000${N:x} \"\" 2 "
