@@ -39,12 +39,13 @@ struct Placed {
 
 // What a manager may read through the session's `shadow`: the first records of the cache, where
 // the manager expects them, in a zero-filled block of the size it knows.
+constexpr size_t kCacheBlockSize = 21182;
 struct [[gnu::packed]] CacheBlock {
     HARDWAREINFO hardware;
     SYSTEMCONFIG system;
-    uint8_t rest[21182 - sizeof(HARDWAREINFO) - sizeof(SYSTEMCONFIG)];
+    uint8_t rest[kCacheBlockSize - sizeof(HARDWAREINFO) - sizeof(SYSTEMCONFIG)];
 };
-static_assert(sizeof(CacheBlock) == 21182);
+static_assert(sizeof(CacheBlock) == kCacheBlockSize);
 
 // A record that lives in the block, and whether a GET has filled it.
 template <typename Record>
