@@ -254,6 +254,39 @@ TEST_F(Tables, PortSetsNeverUseAMapOlderThanThePortsAndFailForAPortWithoutIfInde
     EXPECT_THAT(TakeSets(), IsEmpty());
 }
 
+// The ports that the GETs saw on interface 1, which has left the map since; and a NetBIOS port on
+// slot 5, where there is none.
+TEST_F(Tables, ASetThatCannotAddressItsPortFails) {
+    struct Case {
+        AnyOperation prepare, get, set;
+        const char* edit;
+        size_t sets = 0;
+    };
+    const Case cases[] = {
+        {{}, GETPORTINFO, SETPORTINFO, "@8 02"},
+        {GETFILTERS, GETFILTERPORTS, SETFILTERPORTS, "@5 e0"},
+        // The ports before it are written.
+        {{}, GETNETBIOSFILTERS, SETNETBIOSFILTERS, "0300 @80 00 40", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        Restart();
+        Identify();
+        if (c.prepare.call) {
+            std::vector<BYTE> prepared(c.prepare.recordSize);
+            ASSERT_EQ(c.prepare.call(*session, prepared), 1);
+        }
+        std::vector<BYTE> record(c.get.recordSize);
+        ASSERT_EQ(c.get.call(*session, record), 1);
+        Extend("for C 1 9\n remove swMap.$C.1\n end");
+        Wait(std::chrono::seconds(16));
+        Patch(record, c.edit);
+        network.ClearRequests();
+        EXPECT_EQ(c.set.call(*session, record), swresult::kBadArgument);
+        EXPECT_THAT(TakeSets(), testing::SizeIs(c.sets));
+    }
+}
+
 TEST_F(Tables, AFilterPortBeyondWhatTheRecordNamesIsLeftOutAndReportedOnce) {
     Extend(
         "table swFirstList\n row 1 17 1 1 \"ipx\\0\\0\\0\\0\\0\"\n"
