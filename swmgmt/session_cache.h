@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "swmgmt/numbering.h"
 #include "swmgmt/records.h"
@@ -88,6 +89,9 @@ struct SessionCache {
     Table<BridgeGroup> bridgeGroups;
     Table<Vlan> vlans;
     Table<Filter> filters;
+    // By the big-endian number of their names: the filters whose rules name ports that the record
+    // cannot hold. A SET must not delete or rewrite them, which would lose those ports.
+    std::set<uint64_t> filtersWithPortsLeftOut;
     Table<FilterPort> filterPorts;
     Table<NetBiosPort> netBiosPorts;
     // The interface of each of them, by slot/port byte. A ring's interface has none in the map of

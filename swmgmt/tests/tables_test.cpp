@@ -310,8 +310,14 @@ TEST_F(Tables, AFilterPortBeyondWhatTheRecordNamesIsLeftOutAndReportedOnce) {
                                          "port 1/17, which is left out."));
     EXPECT_EQ(Call(SETFILTERS, filters), 1);
     EXPECT_THAT(TakeSets(), IsEmpty());
-    filters.filters[offsetof(FilterHeader, name)] = 'j';
+    // "mirror" can be changed, but "ipx" cannot be rewritten without losing the port.
+    filters.filters[116 + offsetof(FilterHeader, name)] = 'n';
     EXPECT_EQ(Call(SETFILTERS, filters), 1);
+    EXPECT_THAT(TakeSets(),
+                ElementsAre(StartsWith("swRule[109.105"), StartsWith("swRule[110.105")));
+    filters.filters[offsetof(FilterHeader, name)] = 'j';
+    EXPECT_EQ(Call(SETFILTERS, filters), swresult::kOverflow);
+    EXPECT_THAT(TakeSets(), IsEmpty());
     EXPECT_EQ(Switch().Rows("swRule").size(), 3u);
 }
 
