@@ -60,9 +60,15 @@ void CPopWnd::vUpdatePane(WORD pane) {
     const bool showsDelta = first.baseline && first.counterMode == CounterMode::Delta;
     const auto wants = [pane](WORD each) { return pane == 0 || pane == each; };
     if (wants(kPaneStatus)) {
-        m_statusBar.SetPaneColor(kPaneStatus, first.status == POLLST_OK ? kGreen : kRed);
-        m_statusBar.SetPaneText(kPaneSpare,
-                                first.status > POLLST_OK ? PollStatusText(first.status) : "    ");
+        // Rows without some of their values are no whole answer, though the rest is shown.
+        const bool whole = first.status == POLLST_OK && first.lacking.empty();
+        m_statusBar.SetPaneColor(kPaneStatus, whole ? kGreen : kRed);
+        if (first.status > POLLST_OK)
+            m_statusBar.SetPaneText(kPaneSpare, PollStatusText(first.status));
+        else if (!whole)
+            m_statusBar.SetPaneText(kPaneSpare, "Not given: " + Join(first.lacking, ", "));
+        else
+            m_statusBar.SetPaneText(kPaneSpare, "    ");
     }
     if (wants(kPaneDate))
         m_statusBar.SetPaneText(kPaneDate, showsDelta ? first.resetDate : first.date);

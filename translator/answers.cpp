@@ -7,6 +7,12 @@ namespace {
 
 using snmp::ErrorStatus;
 
+bool IsEndOfView(const OpenRequest& request, const XLTRPENDING& slot, const snmp::Message& answer) {
+    return answer.errorStatus == ErrorStatus::NoSuchName && slot.walk &&
+           !IsPackedWalk(request.Kind()) && answer.errorIndex >= 1 &&
+           static_cast<size_t>(answer.errorIndex) <= slot.sent.bindings.size();
+}
+
 XltrStatus TakeAgentError(OpenRequest& request, const XLTRPENDING& slot,
                           const snmp::Message& answer) {
     // This is how a version-1 agent says that its last table has ended.
@@ -51,6 +57,8 @@ std::optional<XltrStatus> TakeAnswer(OpenRequest& request, XLTRPENDING& slot,
     XltrStatus status = request.Resolve();
     if (Failed(status))
         return status;
+    if (IsEndOfView(request, slot, answer))
+        return TakeEndOfView(request, slot, static_cast<size_t>(answer.errorIndex));
     if (answer.errorStatus != ErrorStatus::NoError)
         return TakeAgentError(request, slot, answer);
     if (answer.bindings.size() != slot.sent.bindings.size())
@@ -63,7 +71,8 @@ std::optional<XltrStatus> TakeAnswer(OpenRequest& request, XLTRPENDING& slot,
         status = request.ProvideValueArea();
     if (Failed(status))
         return status;
-    if (request.Objects().size() != answer.bindings.size())
+    const size_t ended = slot.walk ? std::ranges::count(slot.walk->ended, true) : 0;
+    if (request.Objects().size() != answer.bindings.size() + ended)
         return XltrStatus::NotAnObject;
     if (slot.walk)
         return TakeWalkAnswer(request, slot, answer);

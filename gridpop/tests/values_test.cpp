@@ -153,5 +153,18 @@ TEST_F(Values, AFailedPollKeepsTheRowsAndSaysWhyInTheStatusBar) {
     EXPECT_THAT(SheetRows().at(0), Not(Contains("Time out")));
 }
 
+TEST_F(Values, RowsWithoutAColumnAreShownAndTheStatusBarNamesIt) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}), XltrStatus::Ok, {2});
+    EXPECT_EQ(SheetRows().size(), 2U);
+    const HWND bar = GetDlgItem(PopupWindows().at(0), 0xE801);
+    EXPECT_THAT(user.Repaint(bar), Contains(::testing::HasSubstr("Not given: ifInOctets")));
+    EXPECT_EQ(VirtualUser::Pixel(bar, {20, 12}), RGB(255, 0, 0));
+
+    AnswerRows(kTable0, Ports({{1, 11}, {2, 21}}));
+    EXPECT_THAT(user.Repaint(bar), Not(Contains(::testing::HasSubstr("Not given"))));
+    EXPECT_NE(VirtualUser::Pixel(bar, {20, 12}), RGB(255, 0, 0));
+}
+
 }  // namespace
 }  // namespace marquent
