@@ -29,6 +29,24 @@ XltrStatus TakeAgentError(OpenRequest& request, const XLTRPENDING& slot,
                                    static_cast<int>(answer.errorStatus));
 }
 
+bool SameValue(const snmp::Value& sent, const snmp::Value& answered) {
+    if (sent.GetTag() != answered.GetTag())
+        return false;
+    return sent.IsNumeric() ? sent.Number() == answered.Number()
+                            : std::ranges::equal(sent.Bytes(), answered.Bytes());
+}
+
+// An agent that answers noError carries the request's bindings back. One that names other objects,
+// or gives other values (NULL, 0 or -1 are seen), has not said that it made the change.
+XltrStatus CheckSetAnswer(const snmp::Message& sent, const snmp::Message& answer) {
+    for (size_t i = 0; i < sent.bindings.size(); ++i) {
+        if (answer.bindings[i].name != sent.bindings[i].name ||
+            !SameValue(sent.bindings[i].value, answer.bindings[i].value))
+            return XltrStatus::WrongObject;
+    }
+    return XltrStatus::Ok;
+}
+
 XltrStatus StoreGetValue(const OpenRequest& request, const TemplateObject& object,
                          const snmp::Oid& asked, const snmp::VarBind& binding) {
     size_t columnLength = 0;
@@ -64,7 +82,7 @@ std::optional<XltrStatus> TakeAnswer(OpenRequest& request, XLTRPENDING& slot,
     if (answer.bindings.size() != slot.sent.bindings.size())
         return XltrStatus::WrongInstance;
     if (request.Kind() == RequestKind::Set)
-        return XltrStatus::Ok;
+        return CheckSetAnswer(slot.sent, answer);
 
     status = request.FindObjects();
     if (!Failed(status))

@@ -1,6 +1,7 @@
 // `marquent swpoll` against switches that this process simulates on loopback.
 #include <gmock/gmock.h>
 
+#include "platform/system/text.h"
 #include "testing/network_test.h"
 #include "testing/peers/command.h"
 
@@ -56,6 +57,21 @@ TEST_F(SwpollCommandTest, SpeaksWithTheCommunitiesOfTheDeviceStore) {
     EXPECT_EQ(Swpoll({"remove", "127.0.80.2", "entries"}).status, 0);
     EXPECT_EQ(Swpoll({"write", "127.0.80.2", "entries", "--finish"}).status, 0);
     EXPECT_EQ(Swpoll({"read", "127.0.80.2"}).output, read.output);
+}
+
+TEST_F(SwpollCommandTest, AWriteOrRemoveThatTheSwitchAnswersAboutSomethingElseFails) {
+    for (const char* address : {"127.0.80.1", "127.0.80.2"}) {
+        const std::string entries = Swpoll({"read", address}).output;
+        WriteFile("entries", entries);
+        for (const auto spoiling : {simnet::SetSpoiling::OtherObject, simnet::SetSpoiling::Null,
+                                    simnet::SetSpoiling::Zero, simnet::SetSpoiling::MinusOne}) {
+            SCOPED_TRACE(Format("%s, spoiling %d", address, int(spoiling)));
+            network.GetFaults().SpoilSets(spoiling);
+            EXPECT_EQ(Swpoll({"write", address, "entries", "--finish"}).status, 1);
+            EXPECT_EQ(Swpoll({"remove", address, "entries"}).status, 1);
+            network.GetFaults().Clear();
+        }
+    }
 }
 
 TEST_F(SwpollCommandTest, RefusesABadFileBeforeAnyJobAndNeverShowsTheLoginText) {

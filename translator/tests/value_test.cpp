@@ -229,6 +229,24 @@ TEST_F(ValueTest, AnAnswerThatDoesNotFitItsRequestIsNeverASuccess) {
         }
     }
 
+    // An agent that did not make the change, but says noError about something else.
+    const std::pair<simnet::SetSpoiling, Status> spoilings[] = {
+        {simnet::SetSpoiling::OtherObject, Status::WrongObject},
+        {simnet::SetSpoiling::FewerBindings, Status::WrongInstance},
+        {simnet::SetSpoiling::Null, Status::WrongObject},
+        {simnet::SetSpoiling::Zero, Status::WrongObject},
+        {simnet::SetSpoiling::MinusOne, Status::WrongObject}};
+    const BlockSpec set{.layout = TemplateBuilder(RequestKind::Set)
+                                      .Scalar(kLab + 1, Type::Integer, {0, 4})
+                                      .Scalar(kLab + 2, Type::Integer, {4, 4}),
+                        .values = "0500000006000000"};
+    for (const auto& [spoiling, status] : spoilings) {
+        network.GetFaults().SpoilSets(spoiling);
+        EXPECT_EQ(Ask(set).Status(), status) << int(spoiling);
+    }
+    network.GetFaults().Clear();
+    EXPECT_EQ(Ask(set).Status(), Status::Ok);
+
     const std::pair<Oid, Status> names[] = {{kLab, Status::OidTooShort},
                                             {kLab + Oid{1, 0, 0}, Status::WrongInstance},
                                             {kLab + Oid{2, 0}, Status::WrongObject},
