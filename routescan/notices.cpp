@@ -24,10 +24,11 @@ std::optional<TextId> TableNameOf(RouterStep step) {
     }
 }
 
-void ShowStatus(TextId format, RouterStep step, const NETADDRESS& address, size_t count = 0) {
+template <class Detail>
+void ShowStatus(TextId format, RouterStep step, const NETADDRESS& address, Detail detail) {
     const CWnd* mainWindow = AfxGetApp()->m_pMainWnd;
     if (const std::optional<TextId> table = TableNameOf(step); table && mainWindow)
-        mainWindow->SetWindowText(Text(format, Text(*table), vNetAddrToText(address), count));
+        mainWindow->SetWindowText(Text(format, Text(*table), vNetAddrToText(address), detail));
 }
 
 }  // namespace
@@ -47,11 +48,15 @@ bool ShowError(TextId id, HWND owner) {
 }
 
 void ShowRequest(RouterStep step, const NETADDRESS& address) {
-    ShowStatus(IDS_RETRIEVING, step, address);
+    ShowStatus(IDS_RETRIEVING, step, address, 0);
 }
 
 void ShowFailure(RouterStep step, const NETADDRESS& address) {
-    ShowStatus(IDS_REQUEST_FAILED, step, address);
+    ShowStatus(IDS_REQUEST_FAILED, step, address, 0);
+}
+
+void ShowColumnNotGiven(RouterStep step, const NETADDRESS& address, const std::string& object) {
+    ShowStatus(IDS_COLUMN_NOT_GIVEN, step, address, object.c_str());
 }
 
 void ShowResponse(RouterStep step, const NETADDRESS& address, size_t count) {

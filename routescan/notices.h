@@ -15,5 +15,7 @@ bool ShowError(TextId id, HWND owner = {});
 void ShowRequest(RouterStep step, const NETADDRESS& address);
 void ShowFailure(RouterStep step, const NETADDRESS& address);
 void ShowResponse(RouterStep step, const NETADDRESS& address, size_t count);
+// A table whose rows lack an object that the agent did not give.
+void ShowColumnNotGiven(RouterStep step, const NETADDRESS& address, const std::string& object);
 
 }  // namespace marquent::routescan

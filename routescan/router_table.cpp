@@ -130,6 +130,8 @@ RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
             Log(IDS_LOG_DUPLICATE, vNetAddrToText(device.address));
     }
     ShowResponse(interface.step, interface.record.address, devices.size());
+    for (const size_t column : reply.ColumnsWithHoles())
+        ShowColumnNotGiven(interface.step, interface.record.address, reply.ObjectName(column));
     if (!devices.empty())
         DumpDevices(interface, devices);
     ContinueOrFinish(interface, reply);

@@ -31,6 +31,7 @@ const StringTable kTexts{
     {IDS_TYPE_TABLE, "Interface Type Table"},
     {IDS_IP_ARP_TABLE, "Arp (IP) Table"},
     {IDS_AT_TABLE, "Arp (AT) Table"},
+    {IDS_COLUMN_NOT_GIVEN, "%s response for %s without %s: that part of the request failed"},
 
     {IDS_DUMP_ROUTER, "Router:%s, Interfaces:%d\tTime:%s\n"},
     {IDS_DUMP_INTERFACE, "\t\t Interface:%s, Mask:%s, IF Number:%d\n"},

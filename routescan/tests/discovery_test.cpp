@@ -139,6 +139,19 @@ TEST_F(DiscoveryTest, EachDeviceComesOnceHoweverTheTableFallsIntoBlocks) {
     }
 }
 
+TEST_F(DiscoveryTest, AnArpTableWithoutAColumnGivesEveryDeviceAndNamesTheColumn) {
+    std::vector<std::string> titles;
+    const WindowObserver observer([&](HWND window, WindowChange change) {
+        if (change == WindowChange::Text)
+            titles.push_back(GetWindowText(window));
+    });
+    AddRouter(1, 9).Remove("ipNetToMediaEntry.4");
+    Discover("ArpRouters=127.0.100.1");
+    EXPECT_EQ(client.devices.size(), 9U);
+    EXPECT_THAT(titles, Contains("Arp (IP) Table response for 127.0.100.1 without "
+                                 "1.3.6.1.2.1.4.22.1.4: that part of the request failed"));
+}
+
 TEST_F(DiscoveryTest, ARoutingTableOfSeveralBlocksIsReadToItsEndAndTheListsStopGrowing) {
     simnet::Device& core = network.DeviceAt("127.0.1.1");
     for (DWORD i = 0; i < 2500; ++i) {
@@ -161,7 +174,9 @@ TEST_F(DiscoveryTest, TwoAddressesOfOneInterfaceAreBothRead) {
     network.Extend("127.0.100.1", "use router-port 1 6 101 1");
     Discover("Routers=127.0.100.1\nSubnets=127.0.100.0,127.0.101.0");
     EXPECT_THAT(client.devices, SizeIs(2));
-    EXPECT_THAT(network.RequestsTo("127.0.101.1"), SizeIs(3));
+    // The last of them ends the type column at the end of the agent's view, so the other columns
+    // are asked once more without it.
+    EXPECT_THAT(network.RequestsTo("127.0.101.1"), SizeIs(4));
 }
 
 TEST_F(DiscoveryTest, RefusedRecordsAreKeptWholeHoweverFullTheQueueIs) {
