@@ -27,7 +27,7 @@ Walk::Walk(HWND window, const Settings& settings, const Trace& trace, const Comm
       m_trace(trace),
       m_seeds(command.seeds),
       m_handBack(std::move(handBack)),
-      m_requester(window, command.community, trace),
+      m_requester(window, command.community, settings.defaultCommunity, trace),
       m_deferred(trace) {}
 
 void Walk::OnTimer() {

@@ -58,6 +58,15 @@ TEST_F(RequestTest, CommunityAndTimeOutComeFromTheSwitchTheStoreOrTheSettings) {
         Return(block, XltrStatus::GenErr);
         EXPECT_THAT(Result(), IsEmpty());
     }
+
+    // Without the setting, the usual community holds.
+    std::string settings = FileText("TARSIK.INI");
+    settings.erase(settings.find("DefaultReadCommunity=usual"), 26);
+    WriteFile("TARSIK.INI", settings);
+    const HGLOBAL block = InterceptFirstRequest("-n127.0.40.1");
+    EXPECT_EQ(TextOf(LockedBlock(block).As<XLTRREQUEST>()->community), "tavorn");
+    Return(block, XltrStatus::GenErr);
+    EXPECT_THAT(Result(), IsEmpty());
 }
 
 TEST_F(RequestTest, ADeviceIsAskedFourTimesWhatItIs) {
