@@ -24,6 +24,8 @@ std::string TakeArgument(const std::string& argument, Job& job) {
         NETADDRESS& seed = job.seeds.emplace_back();
         if (!iTextToNetAddr(seed, argument.substr(2)) || bIsNullNetAddr(seed))
             return "-n needs the address of a device, as in -n192.0.2.7";
+        if (const char* reason = pszNoAgentReason(seed))
+            return "no device can be at " + argument.substr(2) + " (" + reason + ")";
         return job.seeds.size() > kHubscanMaxAddresses ? "there can be at most 255 seeds" : "";
     }
     if (!argument.starts_with("-r"))

@@ -48,7 +48,7 @@ void CRingNode::WalkSwitches(const MibReplyView& reply) {
     if (QueryAll(masters))
         return m_walk.Defer(reply);
     for (const Row& row : masters) {
-        if (m_walk.iAddVisited(row.address) &&
+        if (m_walk.IsAgentAddress(row.address) && m_walk.iAddVisited(row.address) &&
             m_walk.Identities().SwitchKindAt(row.address) == SwitchKind::Vandrel)
             m_children.Add(std::make_unique<CRingSwitch>(m_walk, *this, row.address, 0));
     }

@@ -101,8 +101,19 @@ WORD Walk::Enrol(CWalkNode& node) {
     return static_cast<WORD>(number);
 }
 
+bool Walk::IsAgentAddress(const NETADDRESS& address) const {
+    const char* reason = pszNoAgentReason(address);
+    if (reason && !bIsNullNetAddr(address) && !std::exchange(m_refusedAddress, true)) {
+        m_trace.Write(TraceGroup::Walk, "\nNo agent can be at " + vNetAddrToText(address) + " (" +
+                                            reason +
+                                            "): it is not asked, nor any other such address\n");
+    }
+    return reason == nullptr;
+}
+
 bool Walk::Ask(const CWalkNode& node, Action action, const NETADDRESS& target, Port port) {
-    if (node.Number() && m_requester.bSendRequest({action, target, node.Number(), port}))
+    if (node.Number() && IsAgentAddress(target) &&
+        m_requester.bSendRequest({action, target, node.Number(), port}))
         return true;
     vReportError(action == Action::SysObjectId ? error::kQueryNotSent : error::kTableNotSent,
                  &target);
@@ -111,7 +122,9 @@ bool Walk::Ask(const CWalkNode& node, Action action, const NETADDRESS& target, P
 
 // A second table that names the device must wait as well, or it would take a switch for a hub.
 bool Walk::bQuerySysObjectId(const NETADDRESS& address) {
-    if (bIsNullNetAddr(address) || m_identities.Holds(address))
+    if (!IsAgentAddress(address))
+        return false;
+    if (m_identities.Holds(address))
         return m_queriesUnderWay.contains(address);
     m_identities.AddPlaceholder(address);
     if (!m_requester.bSendRequest({Action::SysObjectId, address})) {
@@ -128,6 +141,8 @@ SwitchKind Walk::iSwitchKind(BYTE chassisType, const NETADDRESS& address) const 
 }
 
 void Walk::List(const NETADDRESS& address) {
+    if (!IsAgentAddress(address))
+        return;
     if (m_results.Addresses().size() < kHubscanMaxAddresses)
         m_results.Add(address);
     else if (!IsListed(address) && !std::exchange(m_listOverflowed, true))

@@ -52,6 +52,10 @@ public:
     // The reply goes to the node. False, once that has been reported, if nothing was sent.
     bool Ask(const CWalkNode& node, Action action, const NETADDRESS& target, Port port = {});
 
+    // False for an address at which no agent can be, such as a broadcast one, or none: the walk
+    // neither asks nor lists it. The trace tells the first such address.
+    bool IsAgentAddress(const NETADDRESS& address) const;
+
     // True if the walk of this seed has not been there before.
     bool iAddVisited(const NETADDRESS& address) { return m_visited.Add(address); }
     bool IsListed(const NETADDRESS& address) const { return m_results.Contains(address); }
@@ -112,6 +116,7 @@ private:
     std::optional<OwnedDeviceConn> m_deviceStore;
     int m_nodesAtWork = 0;  // above 1 only while a message box is open
     bool m_listOverflowed = false;
+    mutable bool m_refusedAddress = false;
     bool m_finished = false;
 
     // Of the seed that is being walked.

@@ -31,6 +31,7 @@ TEST_F(HubscanCommandTest, SaysWhatWentWrong) {
         {{"-n127.0.40.1", "-rsecret"}, 1, "no answer from 127.0.40.1"},
         {{"-rsecret"}, 2, "-nADDRESS"},
         {{"-nhub"}, 2, "-n needs the address"},
+        {{"-n127.0.40.1", "-n224.0.0.1"}, 2, "no device can be at 224.0.0.1 (multicast)"},
         {{"-n127.0.40.1", "-rtop,secret"}, 2, "-r needs a community"},
         {{"-n127.0.40.1", "secret"}, 2, "the switches are"},
     };

@@ -201,6 +201,91 @@ TEST_F(RequestTest, TheWalkGoesOnBehindAMessageBoxAndCanBeShutDownThere) {
     EXPECT_THAT(client.messages, IsEmpty());
 }
 
+// Sees the destination of every datagram that leaves a socket of the network it wraps.
+class WatchedNetwork final : public DatagramNetwork {
+public:
+    WatchedNetwork(std::unique_ptr<DatagramNetwork> network, std::vector<Ipv4Address>& sent)
+        : m_network(std::move(network)), m_sent(sent) {}
+
+    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
+        std::unique_ptr<DatagramSocket> socket = m_network->Open(local);
+        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
+    }
+    StationAddress Station() const override { return m_network->Station(); }
+
+private:
+    class Socket final : public DatagramSocket {
+    public:
+        Socket(std::unique_ptr<DatagramSocket> socket, std::vector<Ipv4Address>& sent)
+            : m_socket(std::move(socket)), m_sent(sent) {}
+
+        Endpoint Local() const override { return m_socket->Local(); }
+        bool Send(const Endpoint& to, ConstBytes datagram) override {
+            m_sent.push_back(to.address);
+            return m_socket->Send(to, datagram);
+        }
+        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
+            return m_socket->Receive(buffer);
+        }
+        void SetOnReadable(std::function<void()> onReadable) override {
+            m_socket->SetOnReadable(std::move(onReadable));
+        }
+
+    private:
+        std::unique_ptr<DatagramSocket> m_socket;
+        std::vector<Ipv4Address>& m_sent;
+    };
+
+    std::unique_ptr<DatagramNetwork> m_network;
+    std::vector<Ipv4Address>& m_sent;
+};
+
+class AddressTest : public SiteTest {
+protected:
+    // The demo site, on a network that sees every datagram.
+    AddressTest() {
+        network.RemoveDevices();
+        SetNetwork(std::make_unique<WatchedNetwork>(MakeMemoryNetwork(), sent));
+        LoadDemoSite();
+    }
+
+    std::vector<Ipv4Address> sent;
+};
+
+// Each table of the demo that names devices also names some at which no agent can be.
+TEST_F(AddressTest, NoRequestGoesWhereNoAgentCanBe) {
+    const Names nowhere = {"224.0.0.1",       "224.0.0.2", "239.255.255.250", "255.255.255.255",
+                           "127.255.255.255", "127.0.0.0", "0.0.0.0",         "0.1.2.3",
+                           "240.0.0.1",       "247.1.1.1"};
+    network.Extend("127.0.40.1",
+                   "use hsSees 3 1 224.0.0.1 60 0\nuse hsSees 3 2 255.255.255.255 29 0\n"
+                   "use hsCairnSees 127.0.40.1 3 3 127.255.255.255 60\n"
+                   "use hsCairnSees 127.0.40.1 3 4 0.1.2.3 29");
+    network.Extend("127.0.41.1",
+                   "use hsSees 1 5 127.0.0.0 4 0\nuse hsSees 1 6 240.0.0.1 22 0\n"
+                   "use hsSees 1 7 0.0.0.0 60 0");
+    network.Extend("127.0.41.10", "use hsBrioSees 1 4 239.255.255.250 60");
+    network.Extend("127.0.42.1", "use hsUnit 3 224.0.0.2 1");
+    network.Extend("127.0.42.2", "use hsDomainPort 1 3 1 1\nuse hsSees 1 2 255.255.255.255 4 0");
+    network.Extend("127.0.43.1", "use hsSees 1 2 224.0.0.1 4 0\nuse hsSees 1 3 247.1.1.1 35 0");
+    network.Extend("127.0.44.1", "use hsSees 1 2 127.255.255.255 4 0");
+    network.Extend("127.0.45.1", "use hsBrioRingSees 224.0.0.2 2");
+    network.Extend("127.0.45.2", "use hsRingV2Sees 127.0.45.2 255.255.255.255 2 1 1 4");
+    network.Extend("127.0.45.10", "use hsCairnRingSees 127.0.45.10 240.0.0.1 2");
+    Set("TraceLevel", "4");
+
+    EXPECT_THAT(Scan(), UnorderedElementsAreArray(kDemoNetworks));
+    EXPECT_THAT(BoxTexts(), IsEmpty());
+    EXPECT_GT(sent.size(), 40U);
+    for (const std::string& address : nowhere) {
+        EXPECT_EQ(std::ranges::count(sent, *Ipv4Address::Parse(address)), 0) << address;
+        EXPECT_THAT(network.RequestsTo(address), IsEmpty());
+    }
+    const std::string trace = TraceText();
+    EXPECT_THAT(trace, HasSubstr("): it is not asked, nor any other such address\n"));
+    EXPECT_EQ(trace.find("No agent can be at"), trace.rfind("No agent can be at"));
+}
+
 class SweepTest : public SiteTest {
 protected:
     SweepTest() { LoadDemoSite(); }
