@@ -66,14 +66,14 @@ void CFlatnet::iOnNmmType(NmmType type) {
     m_hasCairnTableToo = type == NmmType::MultiSegmentAndCairn;
     switch (type) {
     case NmmType::BrioEnet:
-        Ask(Action::BrioEnetTable);
+        AskOrReport(Action::BrioEnetTable);
         break;
     case NmmType::CairnEnet:
-        Ask(Action::CairnEnetTable);
+        AskOrReport(Action::CairnEnetTable);
         break;
     case NmmType::CairnMultiSegment:
     case NmmType::MultiSegmentAndCairn:
-        Ask(Action::MultiSegmentTable);
+        AskOrReport(Action::MultiSegmentTable);
         break;
     case NmmType::BrioRing:
     case NmmType::CairnRing:

@@ -12,11 +12,11 @@ std::string CRingNode::Whereabouts() const {
 bool CRingNode::bSendRingTable(NmmType type) {
     switch (type) {
     case NmmType::BrioRing:
-        return Ask(Action::BrioRingTable);
+        return AskOrReport(Action::BrioRingTable);
     case NmmType::CairnRing:
-        return Ask(Action::CairnRingTable);
+        return AskOrReport(Action::CairnRingTable);
     case NmmType::CairnRingV2:
-        return Ask(Action::CairnRingTableV2);
+        return AskOrReport(Action::CairnRingTableV2);
     default:
         m_walk.vReportError(error::kBadNmmType, &m_address, static_cast<int>(type));
         return false;

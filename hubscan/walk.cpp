@@ -71,10 +71,28 @@ void Walk::GoToNextSeed() {
         m_root = std::make_unique<CFlatnet>(Origin{*this}, m_seed);
         return;
     }
+    ReportUnread();
+    if (m_finished)  // abandoned behind a message box
+        return;
     m_finished = true;
     m_trace.WriteList(TraceGroup::Walk, "\n\nReturning Rep NMM List:\n", m_results.Addresses(),
                       "\t");
-    m_handBack(m_results.Addresses());
+    m_handBack(m_results.Addresses(), m_errors);
+}
+
+// A device that answered later is not missing.
+void Walk::ReportUnread() {
+    for (const NETADDRESS& address : m_unidentified) {
+        if (!m_identities.HasIdentity(address))
+            NoteUnread(address);
+    }
+    for (const NETADDRESS& address : std::exchange(m_unread, {}))
+        vReportError(error::kNotRead, &address);
+}
+
+void Walk::NoteUnread(const NETADDRESS& address) {
+    if (std::ranges::find(m_unread, address) == m_unread.end())
+        m_unread.push_back(address);
 }
 
 // A reply that cannot be read back is lost, and with it the name of its device.
@@ -111,12 +129,18 @@ bool Walk::IsAgentAddress(const NETADDRESS& address) const {
     return reason == nullptr;
 }
 
-bool Walk::Ask(const CWalkNode& node, Action action, const NETADDRESS& target, Port port) {
+// Without its attachment a hub's segment is not known, and the walk behind it only less choosy.
+bool Walk::Ask(const CWalkNode& node, Action action, const NETADDRESS& target, IfNotSent ifNotSent,
+               Port port) {
     if (node.Number() && IsAgentAddress(target) &&
         m_requester.bSendRequest({action, target, node.Number(), port}))
         return true;
-    vReportError(action == Action::SysObjectId ? error::kQueryNotSent : error::kTableNotSent,
-                 &target);
+    if (action == Action::SysObjectId)
+        vReportError(error::kQueryNotSent, &target);
+    else if (ifNotSent == IfNotSent::Report)
+        vReportError(error::kTableNotSent, &target);
+    else if (action != Action::ChassisAttachment)
+        NoteUnread(target);
     return false;
 }
 
@@ -160,9 +184,10 @@ void Walk::ShowProgressIfAttachedToSeed(const NETADDRESS& address) {
         ShowProgress(address);
 }
 
-void Walk::vReportError(const char* format, const NETADDRESS* address, int number) const {
+void Walk::vReportError(const char* format, const NETADDRESS* address, int number) {
     if (m_finished)
         return;
+    ++m_errors;
     const std::string where = address ? vNetAddrToText(*address) : "<TopOfStack>";
     const std::string text = Format(format, where.c_str(), number);
     m_trace.Write(TraceGroup::Walk, "\nError: " + text + "\n");

@@ -13,7 +13,7 @@ CZephyrSwitch::CZephyrSwitch(Walk& walk, CZephyrStack& stack, std::optional<Unit
                                      vNetAddrToText(stack.Address()) + "\n");
     // The seed unit's table is the stack's to ask for.
     if (id)
-        Ask(Action::MultiSegmentTable);
+        AskOrReport(Action::MultiSegmentTable);
 }
 
 void CZephyrSwitch::OnTopoTable(const MibReplyView& reply) {

@@ -27,7 +27,7 @@ TEST_F(HubscanCommandTest, SaysWhatWentWrong) {
         int status;
         const char* says;
     } cases[] = {
-        {{"-n127.0.59.9", "-n127.0.45.20"}, 0, "no answer from 127.0.59.9"},
+        {{"-n127.0.59.9", "-n127.0.45.20"}, 1, "no answer from 127.0.59.9"},
         {{"-n127.0.40.1", "-rsecret"}, 1, "no answer from 127.0.40.1"},
         {{"-rsecret"}, 2, "-nADDRESS"},
         {{"-nhub"}, 2, "-n needs the address"},

@@ -1,5 +1,6 @@
 // Requests that are lost, late, turned away or spoilt, and the replies that wait for them.
 #include <fstream>
+#include <regex>
 
 #include "host/devicestore/device_store.h"
 #include "host/tarsik/tarsik.h"
@@ -201,6 +202,51 @@ TEST_F(RequestTest, TheWalkGoesOnBehindAMessageBoxAndCanBeShutDownThere) {
     EXPECT_THAT(client.messages, IsEmpty());
 }
 
+// The table of the seed, or of a switch behind it, spoilt in each way that ends its walk early.
+TEST_F(RequestTest, ADeviceWhoseTableCannotBeReadIsNamed) {
+    SeedWithSwitch(kTalus, kTalusBox);
+    Sees("41.1", 1, "50.1");
+    Sees("41.1", 2, "50.2");
+    Modules({"50.1", "50.2"});
+    EXPECT_THAT(Scan(), ElementsAre("40.1", "50.1", "50.2"));
+    const auto tableAnswer = [this](const std::string& device) {
+        const auto& asked = network.Requests();
+        const auto first = std::ranges::find_if(asked, [&](const simnet::Request& each) {
+            return each.address.ToString() == Full(device) &&
+                   each.message.type == snmp::PduType::GetNextRequest;
+        });
+        return static_cast<size_t>(first - asked.begin()) + 1;
+    };
+    const size_t seedAnswer = tableAnswer("40.1");
+    const size_t switchAnswer = tableAnswer("41.1");
+
+    const auto backwards = [](snmp::Message& answer) {
+        answer.bindings.front().name = *snmp::Oid::Parse("1.3.6.1.2.1.1.1.0");
+    };
+    for (const auto& [device, answer] : {std::pair{"40.1", seedAnswer}, {"41.1", switchAnswer}}) {
+        for (const int way : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::string(device) + " in way " + std::to_string(way));
+            network.ClearRequests();
+            boxes.clear();
+            simnet::Faults& faults = network.GetFaults();
+            faults.Clear();
+            if (way == 0)
+                faults.Fail(answer, simnet::Fault::GenErr);
+            else if (way == 1)
+                faults.Fail(answer, simnet::Fault::NotAdvancing);
+            else if (way == 2)
+                faults.Alter(answer, backwards);
+            else
+                faults.Fail(answer, simnet::Fault::Outage);
+            EXPECT_THAT(Scan(), ElementsAre("40.1"));
+            EXPECT_THAT(BoxTexts(), ElementsAre(Full(device) +
+                                                " could not be read, nor what lies behind it\n"));
+            EXPECT_EQ(errors, 1);
+        }
+    }
+    network.GetFaults().Clear();
+}
+
 // Sees the destination of every datagram that leaves a socket of the network it wraps.
 class WatchedNetwork final : public DatagramNetwork {
 public:
@@ -290,17 +336,55 @@ class SweepTest : public SiteTest {
 protected:
     SweepTest() { LoadDemoSite(); }
 
-    Scenario Walk() {
-        return [this](const SweepRun& run) {
+    // The devices through which the walk reaches each flat network of the demo, in kDemoNetworks'
+    // order: losing one of them may lose the network.
+    static inline const std::vector<Names> kPaths = {
+        {"40.1"},
+        {"40.1", "41.1", "41.10"},
+        {"40.1", "42.1", "42.2", "42.10"},
+        {"40.1", "42.1", "42.2", "42.20"},
+        {"40.1", "41.1", "41.10", "43.1", "43.10"},
+        {"40.1", "41.1", "41.10", "43.1", "43.2", "43.20"},
+        {"40.1", "41.1", "44.1", "44.10"},
+        {"40.1", "41.1", "45.1"},
+        {"40.1", "41.1", "45.1", "45.2", "45.10"},
+        {"40.1", "41.1", "45.1", "45.2", "45.20"},
+    };
+
+    bool IsNamed(const std::string& device) const {
+        return std::ranges::any_of(boxes, [&](const MessageBoxRequest& box) {
+            return box.text.find("<TopOfStack>") != std::string::npos ||
+                   ContainsRegex(box.text, "127\\.0\\." + device + "[^0-9]");
+        });
+    }
+    static bool ContainsRegex(const std::string& text, const std::string& pattern) {
+        return std::regex_search(text, std::regex(pattern));
+    }
+
+    // A run is whole, or it has said what it could not read. Only the first table of a module, a
+    // Zephyr unit or a ring is reported as not sent.
+    Scenario Walk(bool mustBeWhole = false) {
+        return [this, mustBeWhole](const SweepRun& run) {
             if (!Start()) {
                 EXPECT_TRUE(run.metFault());
                 return;
             }
             const Names found = Result();
-            if (!run.metFault()) {
+            EXPECT_EQ(errors, boxes.size());
+            if (!run.metFault() || mustBeWhole) {
                 EXPECT_THAT(found, UnorderedElementsAreArray(kDemoNetworks));
-            } else if (run.name.starts_with("allocation")) {
-                EXPECT_TRUE(found.size() == kDemoNetworks.size() || !boxes.empty());
+                EXPECT_THAT(BoxTexts(), IsEmpty());
+            }
+            for (size_t i = 0; i < kDemoNetworks.size(); ++i) {
+                const auto isNamed = [this](const std::string& device) { return IsNamed(device); };
+                if (std::ranges::count(found, kDemoNetworks[i]) == 0) {
+                    EXPECT_TRUE(std::ranges::any_of(kPaths[i], isNamed))
+                        << kDemoNetworks[i] << " is lost without a word";
+                }
+            }
+            for (const char* device : {"41.1", "42.1", "43.1", "43.2", "44.1"}) {
+                EXPECT_THAT(BoxTexts(),
+                            Not(Contains(HasSubstr("request to " + Full(device) + "\n"))));
             }
         };
     }
@@ -312,8 +396,9 @@ TEST_F(SweepTest, Allocations) {
 
 class AnswerSweepTest : public SweepTest, public ::testing::WithParamInterface<simnet::Fault> {};
 
-TEST_P(AnswerSweepTest, EndsInAHandBack) {
-    SweepAnswers(Walk(), GetParam());
+// One answer that is lost is asked for again.
+TEST_P(AnswerSweepTest, EndsWholeOrSaysWhatItCouldNotRead) {
+    SweepAnswers(Walk(GetParam() == simnet::Fault::Drop), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, AnswerSweepTest,

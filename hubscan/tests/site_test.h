@@ -10,6 +10,7 @@
 namespace marquent {
 
 using Names = std::vector<std::string>;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -102,6 +103,7 @@ protected:
         for (const NETADDRESS& address : ReadHubscanList(list))
             names.push_back(vNetAddrToText(address).substr(Full("").size()));
 
+        errors = HIWORD(message->lParam);
         title = GetWindowText(HWND(message->wParam));
         PostMessage(HWND(message->wParam), WM_CLOSE);
         RunPending();
@@ -140,6 +142,7 @@ protected:
 
     RecordingWindow client;
     std::string title;  // of hubscan's window at the hand-back
+    int errors = 0;     // that it reported before it
 
 private:
     static std::string Word(int number) { return std::to_string(number); }
