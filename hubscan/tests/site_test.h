@@ -34,7 +34,9 @@ protected:
     enum Role { kMember = 1, kMaster };
     static constexpr WORD kResultMessage = WM_USER + 7;
 
-    SiteTest() { network.LoadPath(DataDirectory() / "demo" / "hub_parts.net"); }
+    explicit SiteTest(World world = World::Simulated) : NetworkTest(world) {
+        network.LoadPath(DataDirectory() / "demo" / "hub_parts.net");
+    }
     void LoadDemoSite() { network.LoadPath(DataDirectory() / "demo" / "hubs.net"); }
 
     static std::string Full(const std::string& name) { return "127.0." + name; }
