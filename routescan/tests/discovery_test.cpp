@@ -116,6 +116,9 @@ TEST_F(DiscoveryTest, TheInputAndTheSettingsChooseWhatIsReported) {
         {"ArpRouters=127.0.6.1,127.0.6.1\nRouters=127.0.4.2,127.0.5.2", "", 0, 3},
         {"ArpRouters=127.0.6.1,127.0.1.1\nRtrDiscPref=020000aa0615, 020000AA01", "", 0, 5},
         {"ArpRouters=127.0.6.1\nRtrDiscPref=020000AA06150", "", 0, 0},
+        {"ArpRouters=127.0.6.1\nRtrDiscPref= , ", "", 0, 0},
+        {"ArpRouters=127.0.6.1\nRtrDiscPref=, 020000AA0614", "", 0, 1},
+        {"ArpRouters=127.0.6.1\nRtrDiscPref= ", "", 0, 3},
         {"ArpRouters=127.0.6.1", "[Input]\nSharedFileName=SHARED.INI", 0, 1},
     };
     WriteFile("SHARED.INI", "[RtrDiscovery]\nRtrDiscPref=020000AA0616");
@@ -285,7 +288,6 @@ TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
         {"Topology=1", "-fnosuch.ini", false, "nosuch.ini"},
         {"Topology=1", "-f" + std::string(253, 'x'), false, "Exceeded Internal Buffer Size"},
         {"Routers=127.0.1.1", "-fin.ini", false, "No Entries Specified"},
-        {"Subnets=127.0.1.0", "-fin.ini", false, "No Routers Specified"},
         {"ArpRouters=127.0.1.300,127.0.1.1", "-fin.ini -c9", true, "127.0.1.300"},
     };
     SetHostSetting("DefaultRouter", "");
@@ -301,8 +303,32 @@ TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
     }
     EXPECT_THAT(network.RequestsTo("127.0.1.1"), Not(IsEmpty()));
 
-    Finish(Start("Topology=1"));
-    EXPECT_THAT(client.subnets, ElementsAre("127.0.0.0 255.255.255.0/0:"));
+}
+
+// Only a walk that the input asks for needs a default router; a forced one runs empty.
+TEST_F(DiscoveryTest, WithoutADefaultRouterTheClientStillGetsItsEnd) {
+    SetHostSetting("DefaultRouter", "");
+    const struct {
+        const char* input;
+        const char* settings;
+        const char* subnet;
+    } cases[] = {
+        {"Topology=1", "", "127.0.0.0 255.255.255.0/0:"},
+        {"Subnets=127.0.1.0", "", nullptr},
+        {"ArpRouters=127.0.6.1", "RunRouterDiscoveryAlways=1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        WriteFile("DISCOVER.INI", Format("[XltrInterface]\n%s", c.settings));
+        boxes.clear();
+        Discover(c.input);
+        ASSERT_THAT(boxes, SizeIs(c.subnet ? 1 : 0));
+        if (c.subnet) {
+            EXPECT_THAT(boxes[0].text, HasSubstr("No Routers Specified"));
+            EXPECT_THAT(client.subnets, ElementsAre(c.subnet));
+        }
+        EXPECT_EQ(client.routers.size() + client.devices.size(), 0U);
+    }
 }
 
 TEST_F(DiscoveryTest, TheClientMayDeliverMessagesOrCloseTheProgramDuringItsCallback) {
@@ -319,7 +345,26 @@ TEST_F(DiscoveryTest, TheClientMayDeliverMessagesOrCloseTheProgramDuringItsCallb
         };
         Finish(Start(""));
         ASSERT_EQ(LeftBlocks(), "") << closeAt;
+        ASSERT_LE(calls, closeAt) << "a call came after the close";
     }
+
+    // Blocks that wait for the client are offered no more once it has closed the program.
+    const Instant closeFrom = Now() + 20s;
+    int callsAfterClose = -1;
+    client.appetite = [&](WORD count) -> WORD {
+        if (callsAfterClose >= 0) {
+            ++callsAfterClose;
+            return count;
+        }
+        if (Now() < closeFrom)
+            return 0;
+        callsAfterClose = 0;
+        SendMessage(HWND_BROADCAST, RegisterWindowMessage(kShutdownMessage));
+        return count;
+    };
+    Finish(Start(""));
+    EXPECT_EQ(callsAfterClose, 0);
+    EXPECT_EQ(LeftBlocks(), "");
 }
 
 TEST_F(DiscoveryTest, EveryRunEndsCleanlyWhateverFails) {
