@@ -106,12 +106,12 @@ void RouterTable::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
 
 RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
     const bool isIpTable = interface.step == RTR_STEP_NETTOMEDIA;
+    // A router without an IP ARP table may still have the older translation table.
+    if (isIpTable && FoundNoTable(reply)) {
+        interface.Retry(RTR_STEP_ATTABLE);
+        return {};
+    }
     if (!reply.Succeeded() && !IsEmptyContinuation(reply)) {
-        // A router without an IP ARP table may still have the older translation table.
-        if (isIpTable && reply.Status() == XltrStatus::NoSuchName) {
-            interface.Retry(RTR_STEP_ATTABLE);
-            return {};
-        }
         if (!isIpTable)
             Log(IDS_LOG_XLTR_ERROR);
         FailEntry(interface);
