@@ -7,6 +7,17 @@
 #include "routescan/router_log.h"
 
 namespace marquent::routescan {
+namespace {
+
+// The interface's mask, if the address lies on its subnet: an ARP table may hold others.
+NETADDRESS MaskOnInterface(const DEVRECORD& interface, const NETADDRESS& address) {
+    NETADDRESS network;
+    const bool isOnIt = bGetNetworkAddr(interface.address, interface.secondAddress, network) &&
+                        bAddrOnSubnet(network, interface.secondAddress, address);
+    return isOnIt ? interface.secondAddress : NETADDRESS{};
+}
+
+}  // namespace
 
 RouterTable::RouterTable(const Settings& settings, const DiscoveryInput& input,
                          const Access& access)
@@ -94,8 +105,10 @@ RecordList RouterTable::TakeReply(MibReply& reply) {
 }
 
 void RouterTable::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
-    for (const DEVRECORD& interface : DecodeAddressTable(reply))
-        router.interfaces.push_back({interface});
+    for (const DEVRECORD& interface : DecodeAddressTable(reply)) {
+        if (CanHoldAgent(interface.address, interface.secondAddress))
+            router.interfaces.push_back({interface});
+    }
     if (router.interfaces.empty())
         return FailEntry(router);
     ShowResponse(router.step, router.record.address, router.interfaces.size());
@@ -120,7 +133,8 @@ RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
 
     RecordList devices;
     for (DEVRECORD device : DecodeArpTable(reply)) {
-        if (!m_input.PassesMacFilter(device.mac))
+        if (!m_input.PassesMacFilter(device.mac) ||
+            !CanHoldAgent(device.address, MaskOnInterface(interface.record, device.address)))
             continue;
         if (isIpTable)
             device.secondAddress = interface.subnet;

@@ -71,6 +71,8 @@ const StringTable kTexts{
     {IDS_LOG_TOPOLOGY_FLAG, "Topology Flag=%d\n"},
     {IDS_LOG_NOTHING_TO_DO, "Nothing To Discover\n"},
     {IDS_LOG_DUPLICATE, "Addr:%s Duplicate\n"},
+    {IDS_LOG_NO_AGENT,
+     "Addr:%s Passed Over: No Agent Can Be At %s. Such Addresses Are Neither Asked Nor Listed\n"},
 
     {IDS_SETTINGS_FILE, "DISCOVER.INI"},
     {IDS_PACING_SECTION, "XltrInterface"},

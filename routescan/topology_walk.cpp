@@ -47,6 +47,23 @@ bool AcceptRows(ROUTERENTRY& router, TextId heading, size_t count) {
     return false;
 }
 
+// The mask of a subnet that the address lies on, as the router's direct routes or the subnets found
+// so far give it; empty if none is known.
+NETADDRESS MaskOf(const NETADDRESS& address, const std::vector<MibRow>& routes,
+                  const RecordList& subnets) {
+    for (const MibRow& route : routes) {
+        const NETADDRESS mask = route["ipRouteMask"].Address();
+        if (route["ipRouteType"].Integer() == kDirectRoute &&
+            bAddrOnSubnet(route["ipRouteDest"].Address(), mask, address))
+            return mask;
+    }
+    for (const DiscoveryRecord& subnet : subnets) {
+        if (bAddrOnSubnet(subnet.fields.address, subnet.fields.secondAddress, address))
+            return subnet.fields.secondAddress;
+    }
+    return {};
+}
+
 DiscoveryRecord RecordOf(const ROUTERENTRY& router) {
     DiscoveryRecord record{router.record};
     for (const ROUTERENTRY& interface : router.interfaces)
@@ -203,16 +220,18 @@ void CDiscTopSrv::TakeRoutes(size_t index, MibReply& reply) {
 
     const bool givesSubnets =
         m_everyRouterGivesSubnets || m_routers[index].record.address == m_access.defaultRouter;
-    for (const MibRow& route : reply.Rows()) {
+    const std::vector<MibRow> routes = reply.Rows();
+    for (const MibRow& route : routes) {
         const ROUTERENTRY& router = m_routers[index];
         const NETADDRESS destination = route["ipRouteDest"].Address();
-        NETADDRESS nextHop = route["ipRouteNextHop"].Address();
-        if (!router.CanLeadTo(nextHop) || nextHop == kBroadcast)
-            vClearNetAddr(nextHop);
+        const NETADDRESS mask = route["ipRouteMask"].Address();
         const bool isDirect = route["ipRouteType"].Integer() == kDirectRoute;
+        NETADDRESS nextHop = route["ipRouteNextHop"].Address();
+        if (!router.CanLeadTo(nextHop) ||
+            !CanHoldAgent(nextHop, isDirect ? mask : MaskOf(nextHop, routes, m_subnets.Records())))
+            vClearNetAddr(nextHop);
         if (givesSubnets && router.CanLeadTo(destination))
-            m_subnets.Add(destination, route["ipRouteMask"].Address(),
-                          isDirect ? nextHop : NETADDRESS{});
+            m_subnets.Add(destination, mask, isDirect ? nextHop : NETADDRESS{});
         if (!isDirect)
             AddRouter(nextHop, m_currentHop + 1);
     }
@@ -228,6 +247,8 @@ void CDiscTopSrv::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
     if (!AcceptRows(router, IDS_LOG_INTERFACES, interfaces.size()))
         return;
     for (const DEVRECORD& interface : interfaces) {
+        if (!CanHoldAgent(interface.address, interface.secondAddress))
+            continue;
         const std::string address = vNetAddrToText(interface.address);
         Log(IDS_LOG_INTERFACE, address, vNetAddrToText(interface.secondAddress),
             +interface.interfaceIndex);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "host/tarsik/tarsik.h"
+#include "host/transport/station.h"
 #include "routescan/tests/discovery_client.h"
 #include "testing/network_test.h"
 
@@ -22,6 +23,41 @@ using ::testing::Not;
 using ::testing::SizeIs;
 
 constexpr std::string_view kWholeSite = "Topology=1\nSubnets=127.0.6.0\nArpRouters=127.0.7.1";
+
+// A network in memory that notes where each datagram was sent, whether or not anyone is there.
+class WatchedNetwork : public DatagramNetwork {
+public:
+    explicit WatchedNetwork(std::shared_ptr<std::vector<Ipv4Address>> sent)
+        : m_sent(std::move(sent)) {}
+
+    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
+        std::unique_ptr<DatagramSocket> socket = m_inner->Open(local);
+        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
+    }
+    StationAddress Station() const override { return m_inner->Station(); }
+
+private:
+    struct Socket : DatagramSocket {
+        Socket(std::unique_ptr<DatagramSocket> socket, std::shared_ptr<std::vector<Ipv4Address>> to)
+            : inner(std::move(socket)), sent(std::move(to)) {}
+        Endpoint Local() const override { return inner->Local(); }
+        bool Send(const Endpoint& to, ConstBytes datagram) override {
+            sent->push_back(to.address);
+            return inner->Send(to, datagram);
+        }
+        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
+            return inner->Receive(buffer);
+        }
+        void SetOnReadable(std::function<void()> onReadable) override {
+            inner->SetOnReadable(std::move(onReadable));
+        }
+        std::unique_ptr<DatagramSocket> inner;
+        std::shared_ptr<std::vector<Ipv4Address>> sent;
+    };
+
+    std::unique_ptr<DatagramNetwork> m_inner = MakeMemoryNetwork();
+    std::shared_ptr<std::vector<Ipv4Address>> m_sent;
+};
 
 class DiscoveryTest : public NetworkTest {
 protected:
@@ -243,6 +279,57 @@ TEST_F(DiscoveryTest, ATableThatTakesTooLongIsGivenUpButALongTimeOutDoesNotWrap)
     router.SetDelay(20s);
     Discover("ArpRouters=127.0.100.1", "-t4391");
     EXPECT_THAT(client.devices, SizeIs(30));
+}
+
+// The core reports, as next hops, interfaces and neighbours, every kind of address at which no
+// agent can be; 127.0.1.0/24 is one of its subnets.
+TEST_F(DiscoveryTest, NothingIsAskedOrListedAtAnAddressThatNoAgentCanHold) {
+    const std::vector<std::string> nowhere = {
+        "224.0.0.1", "239.255.255.250", "255.255.255.255", "240.0.0.1", "0.0.0.9",
+        "127.0.0.0", "127.255.255.255", "127.0.1.0",       "127.0.1.255"};
+    const auto sent = std::make_shared<std::vector<Ipv4Address>>();
+    SetNetwork(std::make_unique<WatchedNetwork>(sent));
+    simnet::Network agents;
+    agents.LoadPath(DataDirectory() / "demo" / "routers.net");
+    std::string rows = "table ipRouteEntry\n row 127.0.60.0 1 127.0.60.255 3 255.255.255.0\n";
+    for (size_t i = 0; i < nowhere.size(); ++i)
+        rows += Format(" row 127.0.%zu.0 1 %s 4 255.255.255.0\n", 70 + i, nowhere[i].c_str());
+    rows += "end\ntable ipAddrEntry\n row 127.0.1.255 1 255.255.255.0\n"
+            " row 224.0.0.2 1 255.255.255.0\nend\ntable ipNetToMediaEntry\n";
+    for (size_t i = 0; i < nowhere.size(); ++i)
+        rows += Format(" row 1 02:00:00:bb:00:%02zx %s 3\n", i, nowhere[i].c_str());
+    agents.Extend("127.0.1.1", rows + "end");
+    agents.Serve(bridge::kIp.agentPort);
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+
+    Discover("Topology=1\nSubnets=127.0.1.0");
+    std::set<std::string> asked;
+    for (const Ipv4Address& address : *sent)
+        asked.insert(address.ToString());
+    // Routers, their interfaces, the routers of subnets, and devices.
+    std::set<std::string> listed;
+    for (const std::string& router : client.routers)
+        std::ranges::copy(SplitList(router, " :/"), std::inserter(listed, listed.end()));
+    for (const std::string& subnet : client.subnets)
+        std::ranges::copy(SplitList(subnet.substr(subnet.find(':')), " :"),
+                          std::inserter(listed, listed.end()));
+    for (const std::string& device : client.devices)
+        listed.insert(device.substr(0, device.find(' ')));
+    for (const std::string& address : nowhere) {
+        EXPECT_THAT(asked, Not(Contains(address)));
+        EXPECT_THAT(listed, Not(Contains(address)));
+    }
+    EXPECT_THAT(asked, Contains("127.0.6.2"));
+    EXPECT_THAT(client.routers, SizeIs(6));
+    EXPECT_THAT(client.routers,
+                Contains("127.0.1.1 core: 127.0.1.1/2 127.0.2.1/4 127.0.3.1/4 127.0.8.1/1"));
+    EXPECT_THAT(client.subnets, Contains("127.0.60.0 255.255.255.0/0:"));
+    EXPECT_THAT(client.devices, SizeIs(4));
+
+    const std::string log = FileText("run.log");
+    EXPECT_THAT(log, HasSubstr(" Passed Over: No Agent Can Be At a broadcast address. Such "
+                               "Addresses Are Neither Asked Nor Listed\n"));
+    EXPECT_EQ(log.find("Passed Over"), log.rfind("Passed Over")) << "only the first is logged";
 }
 
 TEST_F(DiscoveryTest, CommunitiesComeFromTheStoreThenTheRouterThenTheSwitchAndAreNeverLogged) {
