@@ -104,7 +104,7 @@ void CDiscRoutescan::OnTimer(WORD id) {
         return;
     if (m_topologyWalk)
         FollowTopologyWalk();
-    m_routerTable->CountCycle();
+    m_routerTable->CountCycle(m_hWnd);
     m_client.OfferWaiting();
     // The client may have closed the program from inside its callback.
     if (!m_hWnd || m_client.WaitingBlocks() >= m_settings.maxOutstandingPdus)

@@ -58,4 +58,8 @@ void ShowResponse(RouterStep step, const NETADDRESS& address, size_t count) {
     ShowStatus(IDS_RESPONSE, step, address, count);
 }
 
+void ShowCut(RouterStep step, const NETADDRESS& address) {
+    ShowStatus(IDS_RESPONSE_CUT, step, address);
+}
+
 }  // namespace marquent::routescan

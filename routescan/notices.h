@@ -15,5 +15,6 @@ bool ShowError(TextId id, HWND owner = {});
 void ShowRequest(RouterStep step, const NETADDRESS& address);
 void ShowFailure(RouterStep step, const NETADDRESS& address);
 void ShowResponse(RouterStep step, const NETADDRESS& address, size_t count);
+void ShowCut(RouterStep step, const NETADDRESS& address);
 
 }  // namespace marquent::routescan

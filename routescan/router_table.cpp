@@ -5,6 +5,7 @@
 #include "routescan/notices.h"
 #include "routescan/own_requests.h"
 #include "routescan/router_log.h"
+#include "translator/translator.h"
 
 namespace marquent::routescan {
 namespace {
@@ -79,6 +80,10 @@ std::optional<EntryPlace> RouterTable::PickTarget() {
     return std::nullopt;
 }
 
+void RouterTable::CountCycle(HWND requester) {
+    m_slots.CountCycle([&](const RequestTag& tag) { return iXltrWalkRows(requester, tag.number); });
+}
+
 void RouterTable::SendCycle(HWND requester) {
     m_slots.SendCycle(
         [this] { return PickTarget(); },
@@ -124,9 +129,10 @@ RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
         interface.Retry(RTR_STEP_ATTABLE);
         return {};
     }
-    if (!reply.Succeeded() && !IsEmptyContinuation(reply)) {
-        if (!isIpTable)
-            Log(IDS_LOG_XLTR_ERROR);
+    const bool failed = !reply.Succeeded() && !IsEmptyContinuation(reply);
+    if (failed && !isIpTable)
+        Log(IDS_LOG_XLTR_ERROR);
+    if (failed && reply.RowCount() == 0) {
         FailEntry(interface);
         return {};
     }
@@ -146,7 +152,12 @@ RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
     ShowResponse(interface.step, interface.record.address, devices.size());
     if (!devices.empty())
         DumpDevices(interface, devices);
-    ContinueOrFinish(interface, reply);
+    if (failed) {
+        SayCut(interface, reply.Status());
+        interface.SetState(RTR_ST_FAILED);
+    } else {
+        ContinueOrFinish(interface, reply);
+    }
     return devices;
 }
 

@@ -26,6 +26,7 @@ const StringTable kTexts{
     {IDS_RETRIEVING, "Retrieving %s For:%s"},
     {IDS_REQUEST_FAILED, "%s request for %s failed"},
     {IDS_RESPONSE, "%s response for %s. Total Entries:%d"},
+    {IDS_RESPONSE_CUT, "%s response for %s cut short: the rest failed"},
     {IDS_ROUTING_TABLE, "Routing Table"},
     {IDS_INTERFACE_TABLE, "Interface Table"},
     {IDS_TYPE_TABLE, "Interface Type Table"},
@@ -71,6 +72,7 @@ const StringTable kTexts{
     {IDS_LOG_TOPOLOGY_FLAG, "Topology Flag=%d\n"},
     {IDS_LOG_NOTHING_TO_DO, "Nothing To Discover\n"},
     {IDS_LOG_DUPLICATE, "Addr:%s Duplicate\n"},
+    {IDS_LOG_CUT, "Table Cut Short For:%s, Status:%d. The Entries Read Are Kept\n"},
     {IDS_LOG_NO_AGENT,
      "Addr:%s Passed Over: No Agent Can Be At %s. Such Addresses Are Neither Asked Nor Listed\n"},
 

@@ -115,7 +115,9 @@ RecordList CDiscTopSrv::NextBatch(size_t& position) const {
 void CDiscTopSrv::OnTimer(WORD id) {
     if (id != kWalkTimer || m_done)
         return;
-    m_slots.CountCycle();
+    m_slots.CountCycle([this](const RequestTag& tag) {
+        return iXltrWalkRows(tag.isAgents ? m_agent.GetSafeHwnd() : m_hWnd, tag.number);
+    });
     AdvanceHop();
     m_slots.SendCycle([this] { return PickRouter(); },
                       [this](ROUTERENTRY& router) { return Send(router); });
@@ -214,8 +216,10 @@ void CDiscTopSrv::TakeReply(size_t index, MibReply& reply) {
 
 // By position, since the list of routers grows here.
 void CDiscTopSrv::TakeRoutes(size_t index, MibReply& reply) {
-    const size_t count = reply.Succeeded() ? reply.RowCount() : 0;
-    if (!IsEmptyContinuation(reply) && !AcceptRows(m_routers[index], IDS_LOG_ROUTES, count))
+    // The routes that a walk read before it failed are kept.
+    const bool failed = !reply.Succeeded() && !IsEmptyContinuation(reply);
+    if (!IsEmptyContinuation(reply) &&
+        !AcceptRows(m_routers[index], IDS_LOG_ROUTES, reply.RowCount()))
         return;
 
     const bool givesSubnets =
@@ -237,8 +241,11 @@ void CDiscTopSrv::TakeRoutes(size_t index, MibReply& reply) {
     }
 
     ROUTERENTRY& router = m_routers[index];
-    ContinueOrFinish(router, reply);
-    if (router.state == RTR_ST_DONE)
+    if (failed)
+        SayCut(router, reply.Status());
+    else
+        ContinueOrFinish(router, reply);
+    if (failed || router.state == RTR_ST_DONE)
         router.Retry(RTR_STEP_ADDRTABLE);
 }
 

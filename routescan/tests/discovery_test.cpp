@@ -266,19 +266,62 @@ TEST_F(DiscoveryTest, AWalkThatMeetsAFullTranslatorSendsTheRestLater) {
     EXPECT_EQ(Distinct(client.devices), 204U);
 }
 
-TEST_F(DiscoveryTest, ATableThatTakesTooLongIsGivenUpButALongTimeOutDoesNotWrap) {
+// A table is given up only when its walk stops: the soft time-out runs from the walk's last answer.
+// What a walk read before its router fell silent is kept, and the cut is said.
+TEST_F(DiscoveryTest, ATableIsGivenUpOnlyWhenItStopsAndWhatWasReadIsKept) {
     SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
-    simnet::Device& router = AddRouter(1, 30);
-    router.SetDelay(700ms);
-    AddRouter(2, 60).SetDelay(200ms);
-    Discover("ArpRouters=127.0.100.1,127.0.100.2", "-t1");
-    EXPECT_THAT(client.devices, SizeIs(60));
-    EXPECT_THAT(FileText("run.log"), HasSubstr("Soft TimeOut For For:127.0.100.1\n"));
+    simnet::Device& arp = AddRouter(1, 250);
+    arp.SetDelay(150ms);
+    Discover("ArpRouters=127.0.100.1", "-t1");
+    EXPECT_THAT(client.devices, SizeIs(250));
+
+    // Within the walk's soft time-out of 6 times the time-out, neither has all its routes.
+    const struct {
+        int router;
+        DWORD routes;
+        simnet::Milliseconds delay;
+        const char* switches;
+    } cases[] = {{2, 40, 200ms, "-t1"}, {3, 255, 50ms, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.router);
+        simnet::Device& router = AddRouter(c.router, 0);
+        for (DWORD i = 0; i < c.routes; ++i) {
+            const auto subnet = Ipv4Address::FromNumber(0x7F000000 + (c.router << 16) + (i << 8));
+            router.AddRow("ipRouteEntry",
+                          {Value::IpAddress(subnet.bytes), Value::Integer(1),
+                           Value::IpAddress({127, 0, 100, static_cast<BYTE>(c.router)}),
+                           Value::Integer(3), Value::IpAddress({255, 255, 255, 0})});
+        }
+        router.SetDelay(c.delay);
+        SetHostSetting("DefaultRouter", Format("127.0.100.%d", c.router));
+        Discover("Topology=1", c.switches);
+        EXPECT_THAT(client.subnets, SizeIs(c.routes + 1));
+        EXPECT_THAT(client.routers, ElementsAre(Format("127.0.100.%d r: 127.0.100.%d/2", c.router,
+                                                       c.router)));
+    }
+    EXPECT_THAT(FileText("run.log"), Not(HasSubstr("Soft TimeOut")));
+
+    for (const char* address : {"127.0.100.1", "127.0.100.3"}) {
+        simnet::Device& router = network.DeviceAt(address);
+        const bool isArp = &router == &arp;
+        const ExecResult run = Start(isArp ? "ArpRouters=127.0.100.1" : "Topology=1", "-t1");
+        RunFor(5s);
+        router.SetSilent(true);
+        Finish(run);
+        router.SetSilent(false);
+        const std::vector<std::string>& kept = isArp ? client.devices : client.subnets;
+        EXPECT_THAT(kept, Not(IsEmpty())) << address;
+        EXPECT_LT(kept.size(), 250U);
+        EXPECT_EQ(Distinct(kept), kept.size());
+        EXPECT_THAT(FileText("run.log"), HasSubstr(Format("\tTable Cut Short For:%s, Status:3. The "
+                                                          "Entries Read Are Kept\n",
+                                                          address)));
+    }
 
     // In 16 bits, 4391 seconds would be 88 milliseconds, and 15 times as many 329 seconds.
-    router.SetDelay(20s);
+    arp.SetDelay(20s);
     Discover("ArpRouters=127.0.100.1", "-t4391");
-    EXPECT_THAT(client.devices, SizeIs(30));
+    EXPECT_THAT(client.devices, SizeIs(250));
 }
 
 // The core reports, as next hops, interfaces and neighbours, every kind of address at which no
