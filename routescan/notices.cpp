@@ -1,6 +1,7 @@
 #include "routescan/notices.h"
 
 #include "platform/framework/win_app.h"
+#include "routescan/router_log.h"
 
 namespace marquent::routescan {
 namespace {
@@ -24,10 +25,20 @@ std::optional<TextId> TableNameOf(RouterStep step) {
     }
 }
 
+void ShowTitle(const std::string& title) {
+    if (const CWnd* mainWindow = AfxGetApp()->m_pMainWnd)
+        mainWindow->SetWindowText(title);
+}
+
 void ShowStatus(TextId format, RouterStep step, const NETADDRESS& address, size_t count = 0) {
-    const CWnd* mainWindow = AfxGetApp()->m_pMainWnd;
-    if (const std::optional<TextId> table = TableNameOf(step); table && mainWindow)
-        mainWindow->SetWindowText(Text(format, Text(*table), vNetAddrToText(address), count));
+    if (const std::optional<TextId> table = TableNameOf(step))
+        ShowTitle(Text(format, Text(*table), vNetAddrToText(address), count));
+}
+
+void SayListFull(TextId title, TextId line, const NETADDRESS& address, size_t limit) {
+    const std::string text = vNetAddrToText(address);
+    ShowTitle(Text(title, text, limit));
+    Log(line, limit, text);
 }
 
 }  // namespace
@@ -60,6 +71,14 @@ void ShowResponse(RouterStep step, const NETADDRESS& address, size_t count) {
 
 void ShowCut(RouterStep step, const NETADDRESS& address) {
     ShowStatus(IDS_RESPONSE_CUT, step, address);
+}
+
+void SayRoutersFull(const NETADDRESS& address, size_t limit) {
+    SayListFull(IDS_ROUTERS_FULL, IDS_LOG_ROUTERS_FULL, address, limit);
+}
+
+void SaySubnetsFull(const NETADDRESS& address, size_t limit) {
+    SayListFull(IDS_SUBNETS_FULL, IDS_LOG_SUBNETS_FULL, address, limit);
 }
 
 }  // namespace marquent::routescan

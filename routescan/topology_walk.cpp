@@ -290,9 +290,13 @@ void CDiscTopSrv::TakeInterfaceTypes(ROUTERENTRY& router, const MibReply& reply)
 }
 
 void CDiscTopSrv::AddRouter(const NETADDRESS& address, WORD hop) {
-    if (bIsNullNetAddr(address) || m_routers.size() == kMaxRouters ||
-        IsKnownRouter(m_routers, address))
+    if (bIsNullNetAddr(address) || IsKnownRouter(m_routers, address))
         return;
+    if (m_routers.size() == kMaxRouters) {
+        if (!std::exchange(m_routersOverflowed, true))
+            SayRoutersFull(address, kMaxRouters);
+        return;
+    }
     ROUTERENTRY router{.record = {.address = address},
                        .community = m_access.CommunityOf(address, m_access.community),
                        .step = RTR_STEP_ROUTES,

@@ -194,6 +194,35 @@ TEST_F(DiscoveryTest, ARoutingTableOfSeveralBlocksIsReadToItsEndAndTheListsStopG
     EXPECT_THAT(client.subnets, SizeIs(405));
 }
 
+// Next hops without agents, one for each of many subnets.
+TEST_F(DiscoveryTest, AListThatIsFullSaysWhatItLeftOut) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    simnet::Device& core = network.DeviceAt("127.0.1.1");
+    for (DWORD i = 0; i < 450; ++i) {
+        core.AddRow("ipRouteEntry",
+                    {Value::IpAddress(Ipv4Address::FromNumber(0x7F100000 + (i << 8)).bytes),
+                     Value::Integer(2),
+                     Value::IpAddress(Ipv4Address::FromNumber(0x7F960001 + i).bytes),
+                     Value::Integer(4), Value::IpAddress({255, 255, 255, 0})});
+    }
+    std::vector<std::string> failures;
+    const WindowObserver titles([&](HWND window, WindowChange change) {
+        if (change == WindowChange::Text && GetWindowText(window).ends_with(kTitleEndOnFailure))
+            failures.push_back(GetWindowText(window));
+    });
+    Discover("Topology=1", "-t1");
+    EXPECT_THAT(client.routers, SizeIs(355));
+    EXPECT_THAT(client.subnets, SizeIs(405));
+    EXPECT_THAT(failures, Contains("Adding 127.150.1.96 to the router list, which holds 355, failed"));
+    EXPECT_THAT(failures, Contains("Adding 127.17.140.0 to the subnet list, which holds 405, failed"));
+    const std::string log = FileText("run.log");
+    EXPECT_THAT(log, HasSubstr("\tRouter List Full At 355. Router:127.150.1.96 And Any Later One "
+                               "Left Out\n"));
+    EXPECT_THAT(log, HasSubstr("\tSubnet List Full At 405. Subnet:127.17.140.0 And Any Later One "
+                               "Left Out\n"));
+    EXPECT_EQ(log.find("List Full At 355"), log.rfind("List Full At 355"));
+}
+
 TEST_F(DiscoveryTest, TwoAddressesOfOneInterfaceAreBothRead) {
     AddRouter(1, 2);
     network.AddAddress(network.DeviceAt("127.0.100.1"), "127.0.101.1");
