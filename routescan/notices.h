@@ -17,8 +17,8 @@ void ShowFailure(RouterStep step, const NETADDRESS& address);
 void ShowResponse(RouterStep step, const NETADDRESS& address, size_t count);
 void ShowCut(RouterStep step, const NETADDRESS& address);
 
-// In the title and the log: the list of routers or of subnets holds `limit`, and the address is left
-// out.
+// In the title and the log: the list of routers or of subnets holds `limit`, and the address is
+// left out.
 void SayRoutersFull(const NETADDRESS& address, size_t limit);
 void SaySubnetsFull(const NETADDRESS& address, size_t limit);
 

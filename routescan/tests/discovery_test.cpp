@@ -199,11 +199,11 @@ TEST_F(DiscoveryTest, AListThatIsFullSaysWhatItLeftOut) {
     SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
     simnet::Device& core = network.DeviceAt("127.0.1.1");
     for (DWORD i = 0; i < 450; ++i) {
-        core.AddRow("ipRouteEntry",
-                    {Value::IpAddress(Ipv4Address::FromNumber(0x7F100000 + (i << 8)).bytes),
-                     Value::Integer(2),
-                     Value::IpAddress(Ipv4Address::FromNumber(0x7F960001 + i).bytes),
-                     Value::Integer(4), Value::IpAddress({255, 255, 255, 0})});
+        core.AddRow(
+            "ipRouteEntry",
+            {Value::IpAddress(Ipv4Address::FromNumber(0x7F100000 + (i << 8)).bytes),
+             Value::Integer(2), Value::IpAddress(Ipv4Address::FromNumber(0x7F960001 + i).bytes),
+             Value::Integer(4), Value::IpAddress({255, 255, 255, 0})});
     }
     std::vector<std::string> failures;
     const WindowObserver titles([&](HWND window, WindowChange change) {
@@ -213,8 +213,10 @@ TEST_F(DiscoveryTest, AListThatIsFullSaysWhatItLeftOut) {
     Discover("Topology=1", "-t1");
     EXPECT_THAT(client.routers, SizeIs(355));
     EXPECT_THAT(client.subnets, SizeIs(405));
-    EXPECT_THAT(failures, Contains("Adding 127.150.1.96 to the router list, which holds 355, failed"));
-    EXPECT_THAT(failures, Contains("Adding 127.17.140.0 to the subnet list, which holds 405, failed"));
+    EXPECT_THAT(failures,
+                Contains("Adding 127.150.1.96 to the router list, which holds 355, failed"));
+    EXPECT_THAT(failures,
+                Contains("Adding 127.17.140.0 to the subnet list, which holds 405, failed"));
     const std::string log = FileText("run.log");
     EXPECT_THAT(log, HasSubstr("\tRouter List Full At 355. Router:127.150.1.96 And Any Later One "
                                "Left Out\n"));
@@ -325,8 +327,8 @@ TEST_F(DiscoveryTest, ATableIsGivenUpOnlyWhenItStopsAndWhatWasReadIsKept) {
         SetHostSetting("DefaultRouter", Format("127.0.100.%d", c.router));
         Discover("Topology=1", c.switches);
         EXPECT_THAT(client.subnets, SizeIs(c.routes + 1));
-        EXPECT_THAT(client.routers, ElementsAre(Format("127.0.100.%d r: 127.0.100.%d/2", c.router,
-                                                       c.router)));
+        EXPECT_THAT(client.routers,
+                    ElementsAre(Format("127.0.100.%d r: 127.0.100.%d/2", c.router, c.router)));
     }
     EXPECT_THAT(FileText("run.log"), Not(HasSubstr("Soft TimeOut")));
 
@@ -357,7 +359,7 @@ TEST_F(DiscoveryTest, ATableIsGivenUpOnlyWhenItStopsAndWhatWasReadIsKept) {
 // agent can be; 127.0.1.0/24 is one of its subnets.
 TEST_F(DiscoveryTest, NothingIsAskedOrListedAtAnAddressThatNoAgentCanHold) {
     const std::vector<std::string> nowhere = {
-        "224.0.0.1", "239.255.255.250", "255.255.255.255", "240.0.0.1", "0.0.0.9",
+        "224.0.0.1", "239.255.255.250", "255.255.255.255", "240.0.0.1",  "0.0.0.9",
         "127.0.0.0", "127.255.255.255", "127.0.1.0",       "127.0.1.255"};
     const auto sent = std::make_shared<std::vector<Ipv4Address>>();
     SetNetwork(std::make_unique<WatchedNetwork>(sent));
@@ -366,8 +368,9 @@ TEST_F(DiscoveryTest, NothingIsAskedOrListedAtAnAddressThatNoAgentCanHold) {
     std::string rows = "table ipRouteEntry\n row 127.0.60.0 1 127.0.60.255 3 255.255.255.0\n";
     for (size_t i = 0; i < nowhere.size(); ++i)
         rows += Format(" row 127.0.%zu.0 1 %s 4 255.255.255.0\n", 70 + i, nowhere[i].c_str());
-    rows += "end\ntable ipAddrEntry\n row 127.0.1.255 1 255.255.255.0\n"
-            " row 224.0.0.2 1 255.255.255.0\nend\ntable ipNetToMediaEntry\n";
+    rows +=
+        "end\ntable ipAddrEntry\n row 127.0.1.255 1 255.255.255.0\n"
+        " row 224.0.0.2 1 255.255.255.0\nend\ntable ipNetToMediaEntry\n";
     for (size_t i = 0; i < nowhere.size(); ++i)
         rows += Format(" row 1 02:00:00:bb:00:%02zx %s 3\n", i, nowhere[i].c_str());
     agents.Extend("127.0.1.1", rows + "end");
@@ -461,7 +464,6 @@ TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
         }
     }
     EXPECT_THAT(network.RequestsTo("127.0.1.1"), Not(IsEmpty()));
-
 }
 
 // Only a walk that the input asks for needs a default router; a forced one runs empty.
