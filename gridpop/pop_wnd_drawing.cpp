@@ -6,8 +6,6 @@
 namespace marquent::gridpop {
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr int kLeastHeightForFrame = 11;
 
 // A walked table is named by its rows, and has no caption of its own.
@@ -59,11 +57,8 @@ void CPopWnd::vUpdatePane(WORD pane) {
     const GridTable& first = *m_tables.front();
     const bool showsDelta = first.baseline && first.counterMode == CounterMode::Delta;
     const auto wants = [pane](WORD each) { return pane == 0 || pane == each; };
-    if (wants(kPaneStatus)) {
-        m_statusBar.SetPaneColor(kPaneStatus, first.status == POLLST_OK ? kGreen : kRed);
-        m_statusBar.SetPaneText(kPaneSpare,
-                                first.status > POLLST_OK ? PollStatusText(first.status) : "    ");
-    }
+    if (wants(kPaneStatus))
+        ShowPollStatus(first.status);
     if (wants(kPaneDate))
         m_statusBar.SetPaneText(kPaneDate, showsDelta ? first.resetDate : first.date);
     if (wants(kPaneTime))

@@ -4,6 +4,7 @@
 #include "host/typebase/typebase.h"
 #include "platform/graphics/screen.h"
 #include "platform/system/text.h"
+#include "popups/frame/popup_text.h"
 
 namespace marquent {
 namespace {
@@ -93,6 +94,13 @@ void CPopupWindow::ClosePopup() {
         DestroyWindow();
     else
         RunWhenOffStack(kThisModule, [this] { delete this; });
+}
+
+void CPopupWindow::ShowPollStatus(WORD status) {
+    constexpr COLORREF kGreen = RGB(0, 255, 0);
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    m_statusBar.SetPaneColor(kPaneStatus, status == POLLST_OK ? kGreen : kRed);
+    m_statusBar.SetPaneText(kPaneStatus, status > POLLST_OK ? PollStatusText(status) : "    ");
 }
 
 const MessageMap& CPopupWindow::GetMessageMap() const {
