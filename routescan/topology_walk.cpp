@@ -47,15 +47,30 @@ bool AcceptRows(ROUTERENTRY& router, TextId heading, size_t count) {
     return false;
 }
 
+struct Route {
+    NETADDRESS destination;
+    NETADDRESS mask;
+    NETADDRESS nextHop;
+    bool isDirect = false;
+};
+
+std::vector<Route> RoutesOf(const MibReply& reply) {
+    std::vector<Route> routes;
+    for (const MibRow& row : reply.Rows()) {
+        routes.push_back({row["ipRouteDest"].Address(), row["ipRouteMask"].Address(),
+                          row["ipRouteNextHop"].Address(),
+                          row["ipRouteType"].Integer() == kDirectRoute});
+    }
+    return routes;
+}
+
 // The mask of a subnet that the address lies on, as the router's direct routes or the subnets found
 // so far give it; empty if none is known.
-NETADDRESS MaskOf(const NETADDRESS& address, const std::vector<MibRow>& routes,
+NETADDRESS MaskOf(const NETADDRESS& address, const std::vector<Route>& routes,
                   const RecordList& subnets) {
-    for (const MibRow& route : routes) {
-        const NETADDRESS mask = route["ipRouteMask"].Address();
-        if (route["ipRouteType"].Integer() == kDirectRoute &&
-            bAddrOnSubnet(route["ipRouteDest"].Address(), mask, address))
-            return mask;
+    for (const Route& route : routes) {
+        if (route.isDirect && bAddrOnSubnet(route.destination, route.mask, address))
+            return route.mask;
     }
     for (const DiscoveryRecord& subnet : subnets) {
         if (bAddrOnSubnet(subnet.fields.address, subnet.fields.secondAddress, address))
@@ -224,20 +239,30 @@ void CDiscTopSrv::TakeRoutes(size_t index, MibReply& reply) {
 
     const bool givesSubnets =
         m_everyRouterGivesSubnets || m_routers[index].record.address == m_access.defaultRouter;
-    const std::vector<MibRow> routes = reply.Rows();
-    for (const MibRow& route : routes) {
+    const std::vector<Route> routes = RoutesOf(reply);
+    // Routes come in runs with one next hop, which is judged once.
+    NETADDRESS lastHop;
+    bool lastCanBeAsked = false;
+    const auto canBeAsked = [&](const Route& route) {
         const ROUTERENTRY& router = m_routers[index];
-        const NETADDRESS destination = route["ipRouteDest"].Address();
-        const NETADDRESS mask = route["ipRouteMask"].Address();
-        const bool isDirect = route["ipRouteType"].Integer() == kDirectRoute;
-        NETADDRESS nextHop = route["ipRouteNextHop"].Address();
-        if (!router.CanLeadTo(nextHop) ||
-            !CanHoldAgent(nextHop, isDirect ? mask : MaskOf(nextHop, routes, m_subnets.Records())))
-            vClearNetAddr(nextHop);
-        if (givesSubnets && router.CanLeadTo(destination))
-            m_subnets.Add(destination, mask, isDirect ? nextHop : NETADDRESS{});
-        if (!isDirect)
-            AddRouter(nextHop, m_currentHop + 1);
+        if (route.isDirect)
+            return router.CanLeadTo(route.nextHop) && CanHoldAgent(route.nextHop, route.mask);
+        if (route.nextHop != lastHop) {
+            lastHop = route.nextHop;
+            lastCanBeAsked = router.CanLeadTo(lastHop) &&
+                             CanHoldAgent(lastHop, MaskOf(lastHop, routes, m_subnets.Records()));
+        }
+        return lastCanBeAsked;
+    };
+    for (Route route : routes) {
+        const ROUTERENTRY& router = m_routers[index];
+        if (!canBeAsked(route))
+            vClearNetAddr(route.nextHop);
+        if (givesSubnets && router.CanLeadTo(route.destination))
+            m_subnets.Add(route.destination, route.mask,
+                          route.isDirect ? route.nextHop : NETADDRESS{});
+        if (!route.isDirect)
+            AddRouter(route.nextHop, m_currentHop + 1);
     }
 
     ROUTERENTRY& router = m_routers[index];
