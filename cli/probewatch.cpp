@@ -48,6 +48,8 @@ public:
     HWND Window() const { return m_window.Handle(); }
     // Nothing until the last response has come.
     std::optional<Error> Outcome() const { return m_outcome; }
+    // The labels of the objects that the agent left out of some of the rows printed.
+    const std::vector<std::string>& Lacking() const { return m_lacking; }
 
 private:
     void OnAnswer(const Answer& answer) {
@@ -55,18 +57,33 @@ private:
             m_outcome = answer.error;
         if (answer.status == Status::Failed || !m_collects)
             return;
+        if (!answer.rows.empty())
+            NoteLacking(answer.objects);
         if (!std::exchange(m_hasHeader, true)) {
             Row labels;
             for (const ObjectEntry& object : answer.objects)
-                labels.emplace_back(TextOf(object.label[0] ? object.label : object.name));
+                labels.emplace_back(LabelOf(object));
             PrintRow(labels);
         }
         for (const Row& row : answer.rows)
             PrintAnswerRow(answer.objects, row);
     }
 
+    void NoteLacking(const std::vector<ObjectEntry>& objects) {
+        for (const ObjectEntry& object : objects) {
+            const std::string label = LabelOf(object);
+            if (object.valueType == 0 && std::ranges::count(m_lacking, label) == 0)
+                m_lacking.push_back(label);
+        }
+    }
+
+    static std::string LabelOf(const ObjectEntry& object) {
+        return std::string(TextOf(object.label[0] ? object.label : object.name));
+    }
+
     bool m_collects;
     bool m_hasHeader = false;
+    std::vector<std::string> m_lacking;
     std::optional<Error> m_outcome;
     OwnedWindow m_window{{.procedure = [this](HWND, WORD message, WPARAM, LPARAM lParam) {
         if (message == RegisterWindowMessage(kResponseMessage))
@@ -163,9 +180,15 @@ ExitStatus Probewatch(const Invocation& invocation) {
     if (!RunServerUntil(daemon.task, [&] { return client.Outcome().has_value(); }))
         return Fail("interrupted: the request is not complete");
     const Error error = client.Outcome().value();
-    return error == Error::None
-               ? ExitStatus::Done
-               : FailWith(*request, Explain(error, *request), static_cast<int>(error));
+    if (error != Error::None)
+        return FailWith(*request, Explain(error, *request), static_cast<int>(error));
+    if (!client.Lacking().empty())
+        return Fail(
+            Format("%s: the agent did not give %s for every row; where it did not, the value shown "
+                   "is zero or empty",
+                   vNetAddrToText(request->agent).c_str(),
+                   EscapeControls(Join(client.Lacking(), ", ")).c_str()));
+    return ExitStatus::Done;
 }
 
 const CommandRegistration kRegistration({

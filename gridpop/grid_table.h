@@ -127,7 +127,8 @@ public:
     std::vector<GridRow> rows;  // of a walked table
     size_t walkCursor = 0;      // rows taken by the walk under way
     bool walking = false;
-    bool spoiled = false;  // a part of it did not decode: the rest is let go
+    bool spoiled = false;              // a part of it did not decode: the rest is let go
+    std::vector<std::string> lacking;  // objects that the agent left out of rows of the last walk
     std::vector<GridItem> items;
     int formulaCount = 0;
     int objectCount = 0;

@@ -154,8 +154,15 @@ void CPopWnd::iOnRangeService(int table, HGLOBAL reply) {
 }
 
 void CPopWnd::DecodeRows(GridTable& table, const MibReplyView& reply) {
-    if (!std::exchange(table.walking, true))
+    if (!std::exchange(table.walking, true)) {
         table.walkCursor = 0;
+        table.lacking.clear();
+    }
+    for (const size_t column : reply.ColumnsWithHoles()) {
+        const std::string name = reply.ObjectName(column);
+        if (std::ranges::count(table.lacking, name) == 0)
+            table.lacking.push_back(name);
+    }
     const bool dropsNameless = !table.indexDescription.empty();
     for (size_t n = 0; n < reply.RowCount(); ++n) {
         // A row goes in only once it is whole and named, so that a row left out, or one that does

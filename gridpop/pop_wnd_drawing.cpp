@@ -58,7 +58,9 @@ void CPopWnd::vUpdatePane(WORD pane) {
     const bool showsDelta = first.baseline && first.counterMode == CounterMode::Delta;
     const auto wants = [pane](WORD each) { return pane == 0 || pane == each; };
     if (wants(kPaneStatus))
-        ShowPollStatus(first.status);
+        // Rows without some of their values are no whole answer, though the rest is shown.
+        ShowPollStatus(first.status,
+                       first.lacking.empty() ? "" : "Not given: " + Join(first.lacking, ", "));
     if (wants(kPaneDate))
         m_statusBar.SetPaneText(kPaneDate, showsDelta ? first.resetDate : first.date);
     if (wants(kPaneTime))

@@ -55,9 +55,22 @@ void NoteValueTypes(std::span<ObjectEntry> objects, const MibRow& row) {
     }
 }
 
+// A client learns of an object that some rows lack by its value type, which stays 0.
+void NoteHoles(Slot& slot, const MibReply& reply) {
+    for (const size_t column : reply.ColumnsWithHoles()) {
+        if (std::ranges::count(slot.columnsWithHoles, column) == 0)
+            slot.columnsWithHoles.push_back(column);
+    }
+    for (const size_t column : slot.columnsWithHoles) {
+        if (column < slot.objects.size())
+            slot.objects[column].valueType = 0;
+    }
+}
+
 void TakeRows(Slot& slot, MibReply& reply) {
     Log(IDS_LOG_REPLY_SIZE, reply.RowCount(), reply.Template().Objects().size());
     NoteValueTypes(slot.objects, reply.Row(0));
+    NoteHoles(slot, reply);
     std::vector<Row> rows;
     for (const MibRow& row : reply.Rows()) {
         rows.push_back(TextsOf(row, slot.baseTime));

@@ -58,6 +58,7 @@ struct Slot {
     size_t stepsDone = 0;
 
     std::vector<ObjectEntry> objects;
+    std::vector<size_t> columnsWithHoles;  // of the objects: the agent left them out of some rows
     ResultChain results;
 };
 

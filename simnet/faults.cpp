@@ -55,6 +55,25 @@ void Spoil(Fault fault, const Message& request, Message& answer) {
     }
 }
 
+void SpoilSet(SetSpoiling spoiling, Message& answer) {
+    std::vector<snmp::VarBind>& bindings = answer.bindings;
+    if (bindings.empty() || answer.errorStatus != snmp::ErrorStatus::NoError)
+        return;
+    if (spoiling == SetSpoiling::OtherObject) {
+        bindings.front().name.Append(1);
+        return;
+    }
+    if (spoiling == SetSpoiling::FewerBindings) {
+        bindings.pop_back();
+        return;
+    }
+    for (snmp::VarBind& binding : bindings) {
+        binding.value = spoiling == SetSpoiling::Null   ? Value()
+                        : spoiling == SetSpoiling::Zero ? Value::Integer(0)
+                                                        : Value::Integer(-1);
+    }
+}
+
 }  // namespace
 
 std::string_view ToString(Fault fault) {
@@ -86,6 +105,7 @@ void Faults::SetWeather(const Weather& weather) {
 void Faults::Clear() {
     m_planned.clear();
     m_outage = false;
+    m_setSpoiling.reset();
     m_weather = {};
 }
 
@@ -95,6 +115,8 @@ Faults::Delivery Faults::Deliver(const Message& request, Message answer) {
         plan = std::move(node.mapped());
         ++m_met;
     }
+    if (m_setSpoiling && request.type == snmp::PduType::SetRequest)
+        SpoilSet(*m_setSpoiling, answer);
     if (plan.alteration)
         plan.alteration(answer);
     if (plan.fault)

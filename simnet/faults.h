@@ -28,6 +28,15 @@ enum class Fault {
 
 std::string_view ToString(Fault fault);
 
+// How some agents answer a Set that they did not carry out, with error-status noError.
+enum class SetSpoiling {
+    OtherObject,    // the first binding names another object
+    FewerBindings,  // the last binding is left out
+    Null,           // every value is NULL
+    Zero,           // every value is the INTEGER 0
+    MinusOne,       // every value is the INTEGER -1
+};
+
 // The share of the answers, 0 to 1, that each mishap befalls. One seed gives one history.
 struct Weather {
     double lost = 0;
@@ -47,7 +56,9 @@ public:
     void Delay(size_t n, Milliseconds delay);
     void Alter(size_t n, Alteration alteration);
     void SetWeather(const Weather& weather);
-    // Ends an outage and the weather, and forgets what is still to come.
+    // Spoils every answer to a Set that succeeded, until Clear.
+    void SpoilSets(SetSpoiling spoiling) { m_setSpoiling = spoiling; }
+    // Ends an outage, the weather and the spoiling of Sets, and forgets what is still to come.
     void Clear();
 
     // How many answers the devices have made, and how many met a Fail, Delay or Alter.
@@ -74,6 +85,7 @@ private:
     size_t m_answers = 0;
     size_t m_met = 0;
     bool m_outage = false;
+    std::optional<SetSpoiling> m_setSpoiling;
     Weather m_weather;
     std::mt19937 m_random;
 };

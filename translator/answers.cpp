@@ -7,6 +7,12 @@ namespace {
 
 using snmp::ErrorStatus;
 
+bool IsEndOfView(const OpenRequest& request, const XLTRPENDING& slot, const snmp::Message& answer) {
+    return answer.errorStatus == ErrorStatus::NoSuchName && slot.walk &&
+           !IsPackedWalk(request.Kind()) && answer.errorIndex >= 1 &&
+           static_cast<size_t>(answer.errorIndex) <= slot.sent.bindings.size();
+}
+
 XltrStatus TakeAgentError(OpenRequest& request, const XLTRPENDING& slot,
                           const snmp::Message& answer) {
     // This is how a version-1 agent says that its last table has ended.
@@ -21,6 +27,24 @@ XltrStatus TakeAgentError(OpenRequest& request, const XLTRPENDING& slot,
         return XltrStatus::GenErr;
     return static_cast<XltrStatus>(static_cast<int>(XltrStatus::AgentError) +
                                    static_cast<int>(answer.errorStatus));
+}
+
+bool SameValue(const snmp::Value& sent, const snmp::Value& answered) {
+    if (sent.GetTag() != answered.GetTag())
+        return false;
+    return sent.IsNumeric() ? sent.Number() == answered.Number()
+                            : std::ranges::equal(sent.Bytes(), answered.Bytes());
+}
+
+// An agent that answers noError carries the request's bindings back. One that names other objects,
+// or gives other values (NULL, 0 or -1 are seen), has not said that it made the change.
+XltrStatus CheckSetAnswer(const snmp::Message& sent, const snmp::Message& answer) {
+    for (size_t i = 0; i < sent.bindings.size(); ++i) {
+        if (answer.bindings[i].name != sent.bindings[i].name ||
+            !SameValue(sent.bindings[i].value, answer.bindings[i].value))
+            return XltrStatus::WrongObject;
+    }
+    return XltrStatus::Ok;
 }
 
 XltrStatus StoreGetValue(const OpenRequest& request, const TemplateObject& object,
@@ -51,19 +75,22 @@ std::optional<XltrStatus> TakeAnswer(OpenRequest& request, XLTRPENDING& slot,
     XltrStatus status = request.Resolve();
     if (Failed(status))
         return status;
+    if (IsEndOfView(request, slot, answer))
+        return TakeEndOfView(request, slot, static_cast<size_t>(answer.errorIndex));
     if (answer.errorStatus != ErrorStatus::NoError)
         return TakeAgentError(request, slot, answer);
     if (answer.bindings.size() != slot.sent.bindings.size())
         return XltrStatus::WrongInstance;
     if (request.Kind() == RequestKind::Set)
-        return XltrStatus::Ok;
+        return CheckSetAnswer(slot.sent, answer);
 
     status = request.FindObjects();
     if (!Failed(status))
         status = request.ProvideValueArea();
     if (Failed(status))
         return status;
-    if (request.Objects().size() != answer.bindings.size())
+    const size_t ended = slot.walk ? std::ranges::count(slot.walk->ended, true) : 0;
+    if (request.Objects().size() != answer.bindings.size() + ended)
         return XltrStatus::NotAnObject;
     if (slot.walk)
         return TakeWalkAnswer(request, slot, answer);

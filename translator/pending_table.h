@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "host/codec/message.h"
 #include "translator/translator.h"
@@ -17,6 +18,11 @@ struct WalkContinuation {
     size_t rowCount = 0;
     bool repeated = false;  // the current step has timed out once
     snmp::Oid lastPackedName;
+    // By object: the agent's view ended there, so the object is no longer asked for. The
+    // bindings of a step are those of the other objects, in order.
+    std::vector<bool> ended;
+
+    bool HasEnded(size_t object) const { return object < ended.size() && ended[object]; }
 
     size_t BytesUsed() const { return rowCount * rowSize; }
 };

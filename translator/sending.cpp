@@ -45,12 +45,14 @@ XltrStatus ColumnInstance(const OpenRequest& request, const TemplateObject& colu
     return status;
 }
 
-XltrStatus BuildNames(const OpenRequest& request, Step step, snmp::Message& message) {
-    message.bindings.resize(request.Objects().size());
+// A walk leaves out the objects that have ended.
+XltrStatus BuildNames(const OpenRequest& request, Step step, const std::vector<bool>& ended,
+                      snmp::Message& message) {
+    message.bindings.clear();
     snmp::Oid rowInstance;
-    for (size_t i = 0; i < message.bindings.size(); ++i) {
+    snmp::Oid name;
+    for (size_t i = 0; i < request.Objects().size(); ++i) {
         const TemplateObject& object = request.Objects()[i];
-        snmp::Oid& name = message.bindings[i].name;
         name.Clear();
         XltrStatus status = request.AppendOid(*object.field, name);
         if (!Failed(status) && object.IsColumn())
@@ -63,6 +65,8 @@ XltrStatus BuildNames(const OpenRequest& request, Step step, snmp::Message& mess
             name.Append(rowInstance);
         if (name.size() > snmp::Oid::kMaxLength)
             return XltrStatus::OidTooLong;
+        if (i >= ended.size() || !ended[i])
+            message.bindings.push_back({.name = name});
     }
     return XltrStatus::Ok;
 }
@@ -88,6 +92,12 @@ XltrStatus BuildTrapHeader(const OpenRequest& request, snmp::Message& message) {
     message.trap.specific = static_cast<int32_t>(record->specificTrap);
     message.trap.timeStamp = record->time;
     return XltrStatus::Ok;
+}
+
+// Each block of a walk counts the rows that it holds without a value for an object.
+void ClearRowsWithout(const OpenRequest& request) {
+    for (const TemplateObject& object : request.Objects())
+        object.field->stride = 0;
 }
 
 XltrStatus StartWalk(OpenRequest& request, XLTRPENDING& slot) {
@@ -133,8 +143,10 @@ XltrStatus iBuildPdu(OpenRequest& request, XLTRPENDING& slot) {
         status = request.FindObjects();
     if (!Failed(status) && request.Objects().size() != request.BindingCount())
         status = XltrStatus::BindFailed;
+    if (!Failed(status) && IsWalk(kind))
+        ClearRowsWithout(request);
     if (!Failed(status))
-        status = BuildNames(request, Step::First, message);
+        status = BuildNames(request, Step::First, {}, message);
     if (!Failed(status) && (kind == RequestKind::Set || kind == RequestKind::SendTrap))
         status = BuildValues(request, message);
     return status;
@@ -170,8 +182,9 @@ void iProcessSubmit(XLTRWORKAREA& work, OpenRequest& request) {
         iFinishWithError(request, *slot, status);
 }
 
-XltrStatus BuildWalkStep(const OpenRequest& request, snmp::Message& message) {
-    return BuildNames(request, Step::Later, message);
+XltrStatus BuildWalkStep(const OpenRequest& request, const WalkContinuation& walk,
+                         snmp::Message& message) {
+    return BuildNames(request, Step::Later, walk.ended, message);
 }
 
 XltrStatus iSendWalkStep(XLTRWORKAREA& work, OpenRequest& request, XLTRPENDING& slot) {

@@ -85,12 +85,17 @@ int Transports::iLoadStacks(HWND translator, bool traps) {
     m_asyncTicks = TicksSetting("AsyncDefaultTimeout", kMinAsyncTicks);
     LoadAsyncLine();
 
+    // Only a failed WinSock ends the load before IPX is tried. Where IP is wanted, it alone
+    // decides.
     const bool wantsIp = IsListed("Protocols", "IP");
-    if (wantsIp && !LoadIpStacks())
+    const IpLoad ip = wantsIp ? LoadIpStacks() : IpLoad::SomeInactive;
+    if (ip == IpLoad::Ended)
         return kStackMissing;
     if (IsListed("Protocols", "IPX"))
         LoadIpx();
-    return wantsIp || m_ipx.library ? 0 : kStackMissing;
+    if (wantsIp)
+        return ip == IpLoad::AllActive ? 0 : kStackMissing;
+    return m_ipx.library ? 0 : kStackMissing;
 }
 
 void Transports::LoadAsyncLine() {
@@ -103,7 +108,7 @@ void Transports::LoadAsyncLine() {
         ShowError("Unable to initialize ASYNC.DLL.");
 }
 
-bool Transports::LoadIpStacks() {
+Transports::IpLoad Transports::LoadIpStacks() {
     static constexpr std::array<IpStack, std::tuple_size_v<decltype(m_ip)>> kStacks{{
         {.setting = "WINSOCK",
          .file = "SOCKBRIDGE.DLL",
@@ -151,10 +156,10 @@ bool Transports::LoadIpStacks() {
         if (!IsListed("Stacks", kStacks[i].setting))
             continue;
         if (!LoadIpStack(kStacks[i], m_ip[i]) && kStacks[i].failureEndsLoad)
-            return false;
+            return IpLoad::Ended;
         allActive = allActive && m_ip[i].library;
     }
-    return allActive;
+    return allActive ? IpLoad::AllActive : IpLoad::SomeInactive;
 }
 
 // A library that is not there at all is passed over without a box, and does not count as failed.

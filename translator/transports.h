@@ -65,8 +65,10 @@ private:
     };
     struct IpStack;
 
+    enum class IpLoad { AllActive, SomeInactive, Ended };
+
     void LoadAsyncLine();
-    bool LoadIpStacks();
+    IpLoad LoadIpStacks();
     bool LoadIpStack(const IpStack& stack, IpBridge& bridge);
     void LoadIpx();
     bool Start(Bridge& bridge, bool complete, int trapChannelBit, const char* failure) const;

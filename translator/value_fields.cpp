@@ -155,6 +155,15 @@ XltrStatus LoadOid(ConstBytes field, Value& value) {
     return XltrStatus::Ok;
 }
 
+// As a Get stores it: a count word, then the sub-identifiers.
+XltrStatus LoadPlainOid(ConstBytes field, Value& value) {
+    snmp::Oid oid;
+    if (!AppendCountedOid(field, oid))
+        return XltrStatus::OidTooLong;
+    value = Value::ObjectId(oid);
+    return XltrStatus::Ok;
+}
+
 XltrStatus LoadCounted(ConstBytes field, Value (*make)(ConstBytes), Value& value) {
     const CountedField* counted = ViewAs<CountedField>(field);
     if (!counted)
@@ -280,6 +289,7 @@ XltrStatus LoadValue(const OpenRequest& request, const TemplateObject& object, V
     case FieldType::Address:
         return LoadAddress(*field, value);
     case FieldType::Oid:
+        return LoadPlainOid(*field, value);
     case FieldType::CountedOid:
         return LoadOid<WORD>(*field, value);
     case FieldType::CountedLongOid:

@@ -1,5 +1,6 @@
 // The steps of a table walk: one row from each answer, or one from each packed record in it.
 #include <algorithm>
+#include <vector>
 
 #include "translator/index_fields.h"
 #include "translator/value_fields.h"
@@ -52,14 +53,15 @@ private:
         return row;
     }
 
-    // Gives the instance of a binding that still lies in its column, and after what was asked.
-    Outcome Locate(size_t i, Ids& instance) {
-        const snmp::Oid& name = m_answer.bindings[i].name;
+    // Gives the instance of a binding that still lies in its object's column, and after what was
+    // asked.
+    Outcome Locate(size_t object, size_t binding, Ids& instance) {
+        const snmp::Oid& name = m_answer.bindings[binding].name;
         m_column.Clear();
         if (const Outcome end =
-                EndIfFailed(m_request.AppendOid(*m_request.Objects()[i].field, m_column)))
+                EndIfFailed(m_request.AppendOid(*m_request.Objects()[object].field, m_column)))
             return end;
-        if (name <= m_asked.bindings[i].name)
+        if (name <= m_asked.bindings[binding].name)
             return kNoAdvance;
         if (!name.StartsWith(m_column))
             return kEndOfTable;
@@ -67,41 +69,80 @@ private:
         return kGoOn;
     }
 
+    // A row is the least instance that the bindings give within their columns. A binding that
+    // gives a later row, or has left its column, leaves a hole in this one: its column's table has
+    // no such cell, or the agent does not give that column at all. The table ends when every
+    // binding has left its column.
     Outcome TakeRow() {
         const std::optional<Bytes> row = NextRow();
         if (!row)
             return kOutOfBounds;
-        for (size_t i = 0; i < m_answer.bindings.size(); ++i) {
-            if (const Outcome end = TakeCell(i, *row))
+        const size_t objects = m_request.Objects().size();
+        std::vector<std::optional<Ids>> instances(objects);
+        std::vector<size_t> bindings(objects);
+        for (size_t i = 0, binding = 0; i < objects; ++i) {
+            if (m_walk.HasEnded(i))
+                continue;
+            bindings[i] = binding++;
+            if (const Outcome end = LocateInColumn(i, bindings[i], instances[i]))
+                return end;
+        }
+        const auto first = std::ranges::min_element(instances, LeastInstance);
+        if (first == instances.end() || !*first)
+            return kEndOfTable;
+        const size_t giver = bindings[static_cast<size_t>(first - instances.begin())];
+        const Ids rowInstance = **first;
+
+        for (const TemplateObject& object : m_request.Objects()) {
+            if (!object.IsColumn())
+                continue;
+            if (const Outcome end = EndIfFailed(iDecodeIndex(m_request, object, rowInstance)))
+                return end;
+            if (const Outcome end = EndIfBeyondRange(m_request, object))
+                return end;
+        }
+        for (size_t i = 0; i < objects; ++i) {
+            if (const Outcome end = TakeCell(i, bindings[i], instances[i], rowInstance, *row))
                 return end;
         }
         ++m_walk.rowCount;
 
-        if (const Outcome end = EndIfFailed(BuildWalkStep(m_request, m_asked)))
+        if (const Outcome end = EndIfFailed(BuildWalkStep(m_request, m_walk, m_asked)))
             return end;
         // If the index fields could not hold all of the instance, this row would come for ever.
-        return m_asked.bindings.front().name < m_answer.bindings.front().name ? kNoAdvance : kGoOn;
+        return m_asked.bindings[giver].name < m_answer.bindings[giver].name ? kNoAdvance : kGoOn;
     }
 
-    Outcome TakeCell(size_t i, Bytes row) {
-        const TemplateObject& object = m_request.Objects()[i];
-        const snmp::Value& value = m_answer.bindings[i].value;
-        Ids instance;
-        if (const Outcome end = Locate(i, instance))
-            return end;
-        if (!HasTagFor(object.field->type, value))
-            return XltrStatus::WrongTag;
+    // Gives nothing for a binding that has left its column.
+    Outcome LocateInColumn(size_t object, size_t binding, std::optional<Ids>& instance) {
+        Ids found;
+        const Outcome end = Locate(object, binding, found);
+        if (end == kEndOfTable)
+            return kGoOn;
+        if (!end)
+            instance = found;
+        return end;
+    }
 
-        if (object.IsColumn()) {
-            m_rowInstance = instance;
-            if (const Outcome end = EndIfFailed(iDecodeIndex(m_request, object, instance)))
-                return end;
-            if (const Outcome end = EndIfBeyondRange(m_request, object))
-                return end;
-        } else if (m_rowInstance && !std::ranges::equal(instance, *m_rowInstance)) {
-            // The table has a hole here, and the value is another row's. The cell stays zero.
+    // Bindings that have left their columns come last.
+    static bool LeastInstance(const std::optional<Ids>& a, const std::optional<Ids>& b) {
+        if (!a || !b)
+            return a.has_value() && !b.has_value();
+        return std::ranges::lexicographical_compare(*a, *b);
+    }
+
+    Outcome TakeCell(size_t i, size_t binding, const std::optional<Ids>& instance, Ids rowInstance,
+                     Bytes row) {
+        const TemplateObject& object = m_request.Objects()[i];
+        if (!instance || !std::ranges::equal(*instance, rowInstance)) {
+            // The cell stays zero, and the column's count of rows without it grows.
+            FieldDescriptor& field = *object.field;
+            field.stride = static_cast<WORD>(std::min<size_t>(field.stride + 1, UINT16_MAX));
             return kGoOn;
         }
+        const snmp::Value& value = m_answer.bindings[binding].value;
+        if (!HasTagFor(object.field->type, value))
+            return XltrStatus::WrongTag;
         return EndIfFailed(StoreValue(object, value, row));
     }
 
@@ -115,7 +156,7 @@ private:
                 return end;
         }
         const snmp::Oid askedBefore = m_asked.bindings.front().name;
-        if (const Outcome end = EndIfFailed(BuildWalkStep(m_request, m_asked)))
+        if (const Outcome end = EndIfFailed(BuildWalkStep(m_request, m_walk, m_asked)))
             return end;
         return m_asked.bindings.front().name <= askedBefore ? kNoAdvance : kGoOn;
     }
@@ -124,7 +165,7 @@ private:
         const TemplateObject& object = m_request.Objects()[i];
         const snmp::Value& value = m_answer.bindings[i].value;
         Ids instance;
-        if (const Outcome end = Locate(i, instance))
+        if (const Outcome end = Locate(i, i, instance))
             return end;
         if (!HasTagFor(object.field->type, value))
             return kEndOfTable;
@@ -208,10 +249,30 @@ private:
     const snmp::Message& m_answer;
     Bytes m_area;
     snmp::Oid m_column;
-    std::optional<Ids> m_rowInstance;
 };
 
 }  // namespace
+
+std::optional<XltrStatus> TakeEndOfView(OpenRequest& request, XLTRPENDING& slot,
+                                        size_t errorIndex) {
+    WalkContinuation& walk = *slot.walk;
+    if (const XltrStatus status = request.FindObjects(); Failed(status))
+        return status;
+    walk.ended.resize(request.Objects().size());
+    // The error index counts the bindings that were sent, from 1.
+    for (size_t i = 0, binding = 1; i < walk.ended.size(); ++i) {
+        if (walk.ended[i])
+            continue;
+        if (binding++ == errorIndex) {
+            walk.ended[i] = true;
+            break;
+        }
+    }
+    if (std::ranges::count(walk.ended, true) == static_cast<ptrdiff_t>(walk.ended.size()))
+        return walk.rowCount > 0 ? XltrStatus::Ok : XltrStatus::NoSuchName;
+    const XltrStatus status = BuildWalkStep(request, walk, slot.sent);
+    return Failed(status) ? std::optional(status) : std::nullopt;
+}
 
 std::optional<XltrStatus> TakeWalkAnswer(OpenRequest& request, XLTRPENDING& slot,
                                          const snmp::Message& answer) {

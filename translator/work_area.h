@@ -39,7 +39,8 @@ void iProcessSubmit(XLTRWORKAREA& work, OpenRequest& request);
 XltrStatus SendPending(XLTRWORKAREA& work, OpenRequest& request, XLTRPENDING& slot);
 
 // Gives a walk's message the names that its index fields now stand for, and sends it as a new step.
-XltrStatus BuildWalkStep(const OpenRequest& request, snmp::Message& message);
+XltrStatus BuildWalkStep(const OpenRequest& request, const WalkContinuation& walk,
+                         snmp::Message& message);
 XltrStatus iSendWalkStep(XLTRWORKAREA& work, OpenRequest& request, XLTRPENDING& slot);
 
 // ending.cpp
@@ -73,6 +74,12 @@ XltrStatus CheckBinding(const OpenRequest& request, const TemplateObject& object
 std::optional<XltrStatus> TakeWalkAnswer(OpenRequest& request, XLTRPENDING& slot,
                                          const snmp::Message& answer);
 XltrStatus iWriteRowCount(OpenRequest& request, const WalkContinuation& walk);
+
+// A walk's answer of noSuchName for one binding, which the error index gives: the agent's view has
+// ended there. That object is not asked for again, and a hole is left for it in each row after.
+// Nothing if the step without it has been built and should be sent; else the status with which the
+// walk ends. Not for a packed walk.
+std::optional<XltrStatus> TakeEndOfView(OpenRequest& request, XLTRPENDING& slot, size_t errorIndex);
 
 // self_describing.cpp
 

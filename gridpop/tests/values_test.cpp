@@ -163,5 +163,19 @@ TEST_F(Values, AFailedPollKeepsTheRowsAndSaysWhyInTheStatusBox) {
     EXPECT_THAT(user.Repaint(bar), Not(Contains(HasSubstr("error"))));
 }
 
+TEST_F(Values, RowsWithoutAColumnAreShownAndTheStatusBarNamesIt) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}), XltrStatus::Ok, {2});
+    EXPECT_EQ(SheetRows().size(), 2U);
+    const HWND popup = PopupWindows().at(0);
+    const HWND bar = GetDlgItem(popup, 0xE801);
+    EXPECT_EQ(StatusBoxText(popup), "Not given: ifInOctets");
+    EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(255, 0, 0));
+
+    AnswerRows(kTable0, Ports({{1, 11}, {2, 21}}));
+    EXPECT_EQ(StatusBoxText(popup), "");
+    EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(0, 255, 0));
+}
+
 }  // namespace
 }  // namespace marquent

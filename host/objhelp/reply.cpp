@@ -81,6 +81,41 @@ size_t MibReplyView::RowCount() const {
     return std::min(rows, m_values.size() / m_rowSize);
 }
 
+std::vector<size_t> MibReplyView::ColumnsWithHoles() const {
+    std::vector<size_t> columns;
+    if (!m_template || !IsWalk(m_template.Kind()) || IsPackedWalk(m_template.Kind()))
+        return columns;
+    size_t number = 0;
+    for (const FieldDescriptor& field : m_template.Descriptors()) {
+        if (field.kind == DescriptorKind::Packed)
+            break;
+        if (!field.IsObject())
+            continue;
+        if (field.stride > 0)
+            columns.push_back(number);
+        ++number;
+    }
+    return columns;
+}
+
+std::string MibReplyView::ObjectName(size_t number) const {
+    if (number < m_template.Objects().size())
+        return std::string(TextOf(m_template.Objects()[number].name));
+    for (const FieldDescriptor& field : m_template.Descriptors()) {
+        if (!field.IsObject() || number-- > 0)
+            continue;
+        const Bytes oid = SliceFrom(m_template.Data(), field.oidOffset);
+        const auto count = ViewAs<Unaligned<WORD>>(oid);
+        const auto ids = count ? ViewArray<Unaligned<WORD>>(oid, sizeof(WORD), *count)
+                               : std::span<Unaligned<WORD>>{};
+        std::vector<std::string> parts;
+        for (const WORD id : ids)
+            parts.push_back(std::to_string(id));
+        return Join(parts, ".");
+    }
+    return "";
+}
+
 MibRow MibReplyView::Row(size_t row) const {
     if (row >= RowCount())
         return {};

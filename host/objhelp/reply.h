@@ -47,6 +47,11 @@ public:
     size_t RowCount() const;
     MibRow Row(size_t row) const;
     std::vector<MibRow> Rows() const;
+    // The objects, by number from 0, that some rows of a walk lack: the agent gave no value for
+    // them there, and their fields are zero.
+    std::vector<size_t> ColumnsWithHoles() const;
+    // The name of an object, by number from 0: objhelp's, or else its identifier.
+    std::string ObjectName(size_t number) const;
     // Of the first row, which is all that a Get has.
     MibValue Value(size_t column) const { return Row(0)[column]; }
 

@@ -82,7 +82,9 @@ struct [[gnu::packed]] FieldDescriptor {
     WORD width;    // bytes; an Oid index: sub-identifiers; Packed: non-zero if it is stored
     WORD rowSize;  // RowCount: bytes in a row; Packed: its offset in the record
     WORD stride;   // RowCount: bytes in a packed record; Packed: its length; a Text index: the
-                   // number of sub-identifiers that it holds, kept by the translator
+                  // number of sub-identifiers that it holds, kept by the translator; an object of a
+                  // walk that is not packed: the rows of the block that the agent did not give it
+                  // a value for, kept by the translator
 
     bool IsObject() const {
         return kind == DescriptorKind::Scalar || kind == DescriptorKind::Column ||

@@ -15,7 +15,7 @@ enum class XltrStatus : BYTE {
     IntegerTooLarge = 6,
     IndexTooNarrow = 7,
     BadValueType = 8,
-    WrongObject = 9,
+    WrongObject = 9,  // also: the answer to a Set names other objects or values than were sent
     SendRefused = 11,
     NotAnObject = 14,
     NoBindings = 15,

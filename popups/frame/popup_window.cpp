@@ -96,11 +96,15 @@ void CPopupWindow::ClosePopup() {
         RunWhenOffStack(kThisModule, [this] { delete this; });
 }
 
-void CPopupWindow::ShowPollStatus(WORD status) {
+void CPopupWindow::ShowPollStatus(WORD status, const std::string& incomplete) {
     constexpr COLORREF kGreen = RGB(0, 255, 0);
     constexpr COLORREF kRed = RGB(255, 0, 0);
-    m_statusBar.SetPaneColor(kPaneStatus, status == POLLST_OK ? kGreen : kRed);
-    m_statusBar.SetPaneText(kPaneStatus, status > POLLST_OK ? PollStatusText(status) : "    ");
+    const bool whole = status == POLLST_OK && incomplete.empty();
+    m_statusBar.SetPaneColor(kPaneStatus, whole ? kGreen : kRed);
+    if (status > POLLST_OK)
+        m_statusBar.SetPaneText(kPaneStatus, PollStatusText(status));
+    else
+        m_statusBar.SetPaneText(kPaneStatus, whole ? "    " : incomplete);
 }
 
 const MessageMap& CPopupWindow::GetMessageMap() const {

@@ -89,7 +89,8 @@ static_assert(sizeof(Response) == 12);
 struct [[gnu::packed]] ObjectEntry {
     char name[80];
     char label[80];
-    WORD valueType;  // a FieldType; 0 until a row has come
+    WORD valueType;  // a FieldType; 0 until a row has come, and for an object that the agent left
+                     // out of some rows (their values are then empty or zero)
 };
 static_assert(sizeof(ObjectEntry) == 162);
 

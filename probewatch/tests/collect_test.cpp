@@ -27,6 +27,22 @@ TEST_F(CollectTest, EveryShippedDataSetCanBeRead) {
     EXPECT_EQ(FieldType(arp.objects.at(1).valueType), FieldType::Address);
 }
 
+TEST_F(CollectTest, AColumnThatTheAgentLacksKeepsTheRowsAndIsNamed) {
+    const std::pair<const char*, const char*> columns[] = {
+        {"ifPhysAddress", "6"}, {"ifOutErrors", "20"}, {"ifIndex", "1"}};
+    for (const auto& [lacking, column] : columns) {
+        network.RemoveDevices();
+        network.LoadPath(DataDirectory() / "demo" / "probe.net");
+        network.DeviceAt(kProbe).Remove(std::string("ifEntry.") + column);
+        const Answer answer = Ask("-fMIB2.INI -uInterfaces");
+        EXPECT_EQ(answer.status, Status::Complete) << lacking;
+        EXPECT_EQ(answer.error, Error::None) << lacking;
+        EXPECT_EQ(answer.rows.size(), 2U) << lacking;
+        for (const ObjectEntry& object : answer.objects)
+            EXPECT_EQ(object.valueType == 0, TextOf(object.name) == lacking) << object.name;
+    }
+}
+
 TEST_F(CollectTest, EveryRowComesOnceAcrossResponsesAndResultBlocks) {
     AddFilterTable(600);
     size_t chained = 0;

@@ -47,6 +47,33 @@ TEST_F(CommandTest, TheDemoPrintsRmonRows) {
     EXPECT_THAT(SplitList(hosts.output, "\n").at(1), StartsWith("1\t02:00:00:3c:01:11\t1\t"));
 }
 
+TEST_F(CommandTest, RowsWithoutAColumnArePrintedAndTheColumnIsNamed) {
+    network.DeviceAt(kProbe).Remove("ifEntry.6");
+    const ProcessResult result =
+        ChildProcess(Command(std::string("probewatch -fMIB2.INI -uInterfaces -n") + kProbe))
+            .Finish();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, HasSubstr("\n1\toffice segment\t"));
+    EXPECT_THAT(result.output, HasSubstr("\n2\tlab segment\t"));
+    EXPECT_THAT(result.output,
+                HasSubstr("127.0.60.1: the agent did not give Address for every row"));
+}
+
+TEST_F(CommandTest, AChangeThatTheAgentAnswersAboutSomethingElseFails) {
+    for (const auto spoiling :
+         {simnet::SetSpoiling::OtherObject, simnet::SetSpoiling::FewerBindings,
+          simnet::SetSpoiling::Null, simnet::SetSpoiling::MinusOne}) {
+        network.GetFaults().SpoilSets(spoiling);
+        const ProcessResult result =
+            ChildProcess(
+                Command(std::string("probewatch -uStatistics -sADD -I1 -i5 -fRMON.INI -n") +
+                        kProbe))
+                .Finish();
+        EXPECT_EQ(result.status, 1) << int(spoiling);
+        EXPECT_THAT(result.output, HasSubstr("127.0.60.1: ")) << int(spoiling);
+    }
+}
+
 TEST_F(CommandTest, ItSaysWhatWentWrong) {
     WriteFile("T.INI", "[Unknown]\nObjectCount=1\nO0=ifNonsense\n");
     const std::tuple<std::string, int, const char*> cases[] = {

@@ -85,6 +85,21 @@ TEST_F(SwpollCommandTest, SpeaksWithTheCommunitiesOfTheDeviceStore) {
     EXPECT_EQ(Swpoll({"read", "127.0.80.2"}).output, read.output);
 }
 
+TEST_F(SwpollCommandTest, AWriteOrRemoveThatTheSwitchAnswersAboutSomethingElseFails) {
+    for (const char* address : {"127.0.80.1", "127.0.80.2"}) {
+        const std::string entries = Swpoll({"read", address}).output;
+        WriteFile("entries", entries);
+        for (const auto spoiling : {simnet::SetSpoiling::OtherObject, simnet::SetSpoiling::Null,
+                                    simnet::SetSpoiling::Zero, simnet::SetSpoiling::MinusOne}) {
+            SCOPED_TRACE(Format("%s, spoiling %d", address, int(spoiling)));
+            network.GetFaults().SpoilSets(spoiling);
+            EXPECT_EQ(Swpoll({"write", address, "entries", "--finish"}).status, 1);
+            EXPECT_EQ(Swpoll({"remove", address, "entries"}).status, 1);
+            network.GetFaults().Clear();
+        }
+    }
+}
+
 TEST_F(SwpollCommandTest, RefusesABadFileBeforeAnyJobAndNeverShowsTheLoginText) {
     WriteFile("entries", "# ours\n1\tport-mirror\t\t2/16\t1/3\n2\tport-mirror\t\t2/16\t1-3\n");
     const ProcessResult malformed = Swpoll({"write", "127.0.80.2", "entries"});

@@ -138,12 +138,22 @@ std::string PopupTest::StatusBoxText(HWND popup) {
     return {};
 }
 
-void PopupTest::AnswerRows(WORD requestID, const std::vector<Row>& rows, XltrStatus status) {
+void PopupTest::AnswerRows(WORD requestID, const std::vector<Row>& rows, XltrStatus status,
+                           const std::vector<size_t>& withHoles) {
     ASSERT_TRUE(server.requests.contains(requestID));
     const OwnedRequest reply(hCopyMIBSvcHandle(server.requests[requestID].Handle()));
     FillRows(reply.Handle(), rows);
     LockedBlock(reply.Handle()).As<XLTRREQUEST>()->status = status;
-    const bool isWalk = IsWalk(MibReplyView(reply.Handle()).Template().Kind());
+    bool isWalk = false;
+    {
+        const MibReplyView view(reply.Handle());
+        isWalk = IsWalk(view.Template().Kind());
+        size_t number = 0;
+        for (FieldDescriptor& field : view.Template().Descriptors()) {
+            if (field.IsObject())
+                field.stride = std::ranges::count(withHoles, number++) > 0 ? 1 : 0;
+        }
+    }
     Call<IxService>(isWalk ? "IXRANGESERVICE" : "IXGETSERVICE", requestID, reply.Handle());
     RunPending();
 }

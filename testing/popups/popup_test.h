@@ -86,8 +86,9 @@ protected:
     // Each gives the library a reply to a request of `server`, and delivers the messages that
     // follow. A walk's rows go to IXRANGESERVICE.
     void Answer(WORD requestID, const Row& values) { AnswerRows(requestID, {values}); }
+    // `withHoles` numbers the objects, from 0, that the agent left out of some rows.
     void AnswerRows(WORD requestID, const std::vector<Row>& rows,
-                    XltrStatus status = XltrStatus::Ok);
+                    XltrStatus status = XltrStatus::Ok, const std::vector<size_t>& withHoles = {});
     void Fail(WORD requestID, XltrStatus status) { AnswerRows(requestID, {}, status); }
 
     // What the popup's status box, the first pane of its status bar, says: the text drawn from

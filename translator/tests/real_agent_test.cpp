@@ -93,6 +93,38 @@ TEST_F(RealAgentTest, WalkAndRangeWalk) {
               Tool("snmpget", kModuleDescription + 2) + Tool("snmpget", kModuleDescription + 3));
 }
 
+TEST_F(RealAgentTest, AWalkGoesOnPastAColumnThatTheViewLeavesOut) {
+    const Oid descriptions = kModuleDescription;
+    const Oid upTimes = kSystem + Oid{9, 1, 4};
+    agent.emplace("view lab included .1.3.6.1.2.1.1\nview lab excluded " + descriptions.ToString() +
+                  "\nrocommunity secret 127.0.0.0/8 -V lab\n");
+    SetHostSetting("SnmpPort", std::to_string(agent->Port()));
+    ASSERT_EQ(Open(), 0);
+    const Returned block = Ask({.layout = TemplateBuilder(RequestKind::Walk, 4)
+                                              .RowCount({0, 2}, 40)
+                                              .Column(descriptions, Type::Text, {0, 36})
+                                              .Index(Type::Integer, {2, 2})
+                                              .SameRow(upTimes, Type::TimeTicks, {36, 4}),
+                                .capacity = 4000});
+    EXPECT_EQ(block.Status(), Status::Ok);
+    const std::string listed = Tool("snmpwalk", upTimes);
+    EXPECT_GE(block.RowCount(), 2U);
+    EXPECT_EQ(block.RowCount(), size_t(std::ranges::count(listed, '\n')));
+    EXPECT_EQ(block.Values(36), std::string(72, '0'));
+    EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{0});
+
+    // A column beyond the end of the view is answered with noSuchName.
+    const Returned beyond = Ask({.layout = TemplateBuilder(RequestKind::Walk, 4)
+                                               .RowCount({0, 2}, 8)
+                                               .Column(upTimes, Type::TimeTicks, {0, 4})
+                                               .Index(Type::Integer, {2, 2})
+                                               .SameRow(kSystem + 10, Type::Integer, {4, 4}),
+                                 .capacity = 4000});
+    EXPECT_EQ(beyond.Status(), Status::Ok);
+    EXPECT_EQ(beyond.RowCount(), block.RowCount());
+    EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
+}
+
 TEST_F(RealAgentTest, ATrapFromSnmptrapIsDelivered) {
     const std::string port = std::to_string(FreeUdpPort());
     SetHostSetting("TrapPort", port);

@@ -95,7 +95,8 @@ TEST_F(ValueTest, ASetSendsItsFieldAsItsTypeSays) {
         {Type::Address, "010a000001", Value::IpAddress({10, 0, 0, 1})},
         {Type::Address, "0230313233343536373839", Value::Text("0123456789")},
         {Type::OctetAddress, "010a000001ffff", Value::Octets(Hex("0a000001"))},
-        {Type::Oid, "00000300010003000600", Value::ObjectId({1, 3, 6})},
+        {Type::Oid, "0300010003000600", Value::ObjectId({1, 3, 6})},
+        {Type::CountedOid, "00000300010003000600", Value::ObjectId({1, 3, 6})},
         {Type::CountedLongOid, "000002000100000003000000", Value::ObjectId({1, 3})},
         {Type::NullAsOpaque, "00000100aabb", Value::Opaque(Hex("aa"))},
         {Type::CountedText, "0000ff006162", Value::Text("ab")},
@@ -228,6 +229,24 @@ TEST_F(ValueTest, AnAnswerThatDoesNotFitItsRequestIsNeverASuccess) {
                       Status::WrongInstance);
         }
     }
+
+    // An agent that did not make the change, but says noError about something else.
+    const std::pair<simnet::SetSpoiling, Status> spoilings[] = {
+        {simnet::SetSpoiling::OtherObject, Status::WrongObject},
+        {simnet::SetSpoiling::FewerBindings, Status::WrongInstance},
+        {simnet::SetSpoiling::Null, Status::WrongObject},
+        {simnet::SetSpoiling::Zero, Status::WrongObject},
+        {simnet::SetSpoiling::MinusOne, Status::WrongObject}};
+    const BlockSpec set{.layout = TemplateBuilder(RequestKind::Set)
+                                      .Scalar(kLab + 1, Type::Integer, {0, 4})
+                                      .Scalar(kLab + 2, Type::Integer, {4, 4}),
+                        .values = "0500000006000000"};
+    for (const auto& [spoiling, status] : spoilings) {
+        network.GetFaults().SpoilSets(spoiling);
+        EXPECT_EQ(Ask(set).Status(), status) << int(spoiling);
+    }
+    network.GetFaults().Clear();
+    EXPECT_EQ(Ask(set).Status(), Status::Ok);
 
     const std::pair<Oid, Status> names[] = {{kLab, Status::OidTooShort},
                                             {kLab + Oid{1, 0, 0}, Status::WrongInstance},

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "host/objhelp/reply.h"
 #include "translator/tests/translator_fixture.h"
 
 namespace marquent {
@@ -165,6 +166,56 @@ TEST_F(WalkTest, AHoleIsNotFilledFromTheNextRow) {
                                     .Index(Type::Integer, {2, 2})
                                     .SameRow(kLab + 2, Type::Integer, {1, 1})});
     EXPECT_EQ(Summary(block, 2), "0: 011102000333");
+}
+
+TEST_F(WalkTest, AColumnThatTheAgentLacksLeavesHolesAndTheWalkGoesOn) {
+    const Oid second = kLab + 2;
+    const struct {
+        std::vector<Oid> first;
+        std::vector<Oid> second;
+        const char* result;
+        std::vector<size_t> withHoles;
+    } cases[] = {
+        {{{1}, {2}, {3}}, {}, "0: 010002000300", {1}},
+        {{}, {{1}, {2}, {3}}, "0: 001100220033", {0}},
+        {{{1}, {3}}, {{1}, {2}, {3}}, "0: 011100220333", {0}},
+        {{{1}, {2}}, {{1}}, "0: 01110200", {1}},
+        {{}, {}, "0: ", {}},
+    };
+    for (const auto& c : cases) {
+        SetRows(c.first);
+        for (const Oid& instance : c.second)
+            device.Set(second + instance, Value::Integer(0x11 * int(instance[0])));
+        network.ClearRequests();
+        const Returned block = Ask({TemplateBuilder(RequestKind::Walk, 4)
+                                        .RowCount({0, 2}, 2)
+                                        .Column(kColumn, Type::Integer, {0, 1})
+                                        .Index(Type::Integer, {2, 2})
+                                        .SameRow(second, Type::Integer, {1, 1})});
+        EXPECT_EQ(Summary(block, 2), c.result) << c.result;
+        EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), c.withHoles) << c.result;
+        // Every step asks both columns for the row after the last one.
+        EXPECT_LE(network.Requests().size(), c.first.size() + c.second.size() + 1);
+    }
+}
+
+TEST_F(WalkTest, AColumnBeyondTheEndOfTheAgentsViewIsAskedNoMore) {
+    const auto walk = [&](const Oid& first, const Oid& second) {
+        return Ask({TemplateBuilder(RequestKind::Walk, 4)
+                        .RowCount({0, 2}, 2)
+                        .Column(first, Type::Integer, {0, 1})
+                        .Index(Type::Integer, {2, 2})
+                        .SameRow(second, Type::Integer, {1, 1})});
+    };
+    SetRows({{1}, {2}, {3}});
+    EXPECT_EQ(Summary(walk(kColumn, kLab + 10), 2), "0: 010002000300");
+    EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
+    EXPECT_EQ(network.Requests().size(), 5U);
+    EXPECT_EQ(network.Requests()[1].message.bindings.size(), 1U);
+
+    SetRows({{1}, {2}});
+    EXPECT_EQ(Summary(walk(kLab + 10, kColumn), 2), "0: 00010002");
+    EXPECT_EQ(Summary(walk(kLab + 10, kLab + 11), 2), "52: ");
 }
 
 TEST_F(WalkTest, TooManyRowsForTheCountFieldAreAFailure) {

@@ -174,18 +174,22 @@ TEST_F(WindowTest, AnOpenThatFailsSaysWhyAndLeavesNothing) {
         const char* badSetting;
         int traps;
         int result;
-        const char* box;
+        std::vector<const char*> boxes;
     } cases[] = {
-        {"IP", "WINSOCK", "taskshape", "", 0, -1, ""},
-        {"IP", "WINSOCK", "async", "", 0, 0, "Unable to initialize ASYNC.DLL."},
-        {"IP", "WINSOCK,NOVELLIP", "ipbridge", "", 0, -1, ""},
-        {"", "WINSOCK", "", "", 0, -1, ""},
-        {"IPX", "", "ipxbridge", "", 0, -1, ""},
-        {"IP", "WINSOCK,NOVELLIP", "", "SnmpPort", 0, -1, "WinSock.   (XL_001)"},
-        {"IP", "WINSOCK", "", "TrapPort", 1, -1, "Administration   (XL_005)"},
-        {"IP", "NETMANAGEIP", "", "SnmpPort", 2, -1, "NetManage IP stack.   (XL_001)"},
-        {"IP", "NOVELLIP", "", "SnmpPort", 0, -1, "(XL_002)"},
-        {"IP,IPX", "WINSOCK", "", "IpxPort", 0, 0, "(XL_004)"},
+        {"IP", "WINSOCK", "taskshape", "", 0, -1, {}},
+        {"IP", "WINSOCK", "async", "", 0, 0, {"Unable to initialize ASYNC.DLL."}},
+        {"IP", "WINSOCK,NOVELLIP", "ipbridge", "", 0, -1, {}},
+        {"", "WINSOCK", "", "", 0, -1, {}},
+        {"IPX", "", "ipxbridge", "", 0, -1, {}},
+        {"IP", "WINSOCK,NOVELLIP", "", "SnmpPort", 0, -1, {"WinSock.   (XL_001)"}},
+        {"IP", "WINSOCK", "", "TrapPort", 1, -1, {"Administration   (XL_005)"}},
+        {"IP", "NETMANAGEIP", "", "SnmpPort", 2, -1, {"NetManage IP stack.   (XL_001)"}},
+        {"IP", "NOVELLIP", "", "SnmpPort", 0, -1, {"(XL_002)"}},
+        {"IP,IPX", "WINSOCK", "", "IpxPort", 0, 0, {"(XL_004)"}},
+        // Only WinSock ends the load at once; IPX is still tried after the other IP stacks.
+        {"IP,IPX", "WINSOCK", "", "SnmpPort=99999\nIpxPort", 0, -1, {"(XL_001)"}},
+        {"IP,IPX", "NOVELLIP", "", "SnmpPort=99999\nIpxPort", 0, -1, {"(XL_002)", "(XL_004)"}},
+        {"IP,IPX", "NETMANAGEIP", "", "SnmpPort", 0, -1, {"(XL_001)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Format("%s %s %s %s", c.protocols, c.stacks, c.hidden, c.badSetting));
@@ -196,10 +200,9 @@ TEST_F(WindowTest, AnOpenThatFailsSaysWhyAndLeavesNothing) {
         HideModules({c.hidden});
         EXPECT_EQ(Open({.traps = c.traps}), c.result);
         EXPECT_EQ(FindWindow("", "SNMP Translator") != 0, c.result == 0);
-        ASSERT_EQ(boxes.size(), *c.box ? 1U : 0U);
-        if (*c.box) {
-            EXPECT_THAT(boxes[0].text, ::testing::EndsWith(c.box));
-        }
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_THAT(boxes[i].text, ::testing::EndsWith(c.boxes[i]));
     }
 }
 
