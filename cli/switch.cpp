@@ -1,6 +1,7 @@
 // A sample client of the switch management library.
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/session.h"
 #include "host/typebase/typebase.h"
 #include "platform/system/text.h"
 #include "swmgmt/include/swmgmt.h"
@@ -14,6 +15,15 @@ struct Inventory {
     HARDWAREINFO hardware{};
     SYSTEMCONFIG system{};
     _VPORT_CONFIG ports{};
+};
+
+// While it lives, a stop signal ends the library's requests, and with them the command: what was
+// read is then not shown.
+struct StopOnSignal {
+    StopOnSignal() { mgmtwire::SetStopCondition(Interrupted); }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+    ~StopOnSignal() { mgmtwire::SetStopCondition({}); }
 };
 
 std::string Explain(int code) {
@@ -109,8 +119,11 @@ ExitStatus ShowSwitch(const Invocation& invocation) {
     PREFS.retries = kRetries;
     CSNMPCOMM session(host, community, "");
 
+    const StopOnSignal stop;
     Inventory inventory;
     const auto failed = [&host](const std::string& what, int code) {
+        if (code == wireresult::kStopped)
+            return Fail("interrupted while reading the " + what + " of " + host);
         return Fail("cannot read the " + what + " of " + host + ": " + Explain(code));
     };
     if (const int code = GETHARDWAREINFO({}, &session, &inventory.hardware); code < 0)

@@ -1,4 +1,5 @@
 // Permanent cell circuits, packet circuits and ELAN bindings.
+#include "platform/system/text.h"
 #include "swmgmt/merge.h"
 #include "swmgmt/mib.h"
 
@@ -79,6 +80,10 @@ void GetCellCircuits(Operation& op, ATM_CONFIG_CB& record) {
             circuit.header.index = row[kCell[1]] - 1u;
             circuit.header.flags = ReadFlags(kCell, row);
             circuit.header.legCount = circuit.items.size();
+            if (!packer.Fits(circuit.Size())) {
+                op.ReportLeftOut(Format("circuit %d and those after it", row[kCell[1]]));
+                break;
+            }
             packer.Add(circuit);
             ++record.count;
         }
@@ -136,7 +141,12 @@ void GetPacketCircuits(Operation& op, ATM_PKT_CKT_CFG_& record) {
         for (const Reply& row :
              op.At().Walk({kPacket[1], kPacket[4], kPacket[3], kPacket[2], kPacket[5], kPacket[6],
                            kPacketSlotPort, kPacket[8], kPacket[9]})) {
-            PacketCircuit& circuit = Append(record, record.circuits);
+            PacketCircuit* added =
+                AppendIfRoom(op, record, record.circuits,
+                             Format("circuit %d and those after it", row[kPacket[1]]));
+            if (!added)
+                break;
+            PacketCircuit& circuit = *added;
             circuit.index = row[kPacket[1]] - 1u;
             circuit.flags = ReadFlags(kPacket, row);
             circuit.value5 = row[kPacket[5]];
@@ -192,7 +202,11 @@ void GetElans(Operation& op, ATM_ELAN_CFG_& record) {
     op.Refresh(&SessionCache::atmElans, [&] {
         for (const Reply& row :
              op.At().Walk({kElan[1], kElan[2], kElanSlot, kElanPort, kElan[9], kElan[3]})) {
-            AtmElan& elan = Append(record, record.elans);
+            AtmElan* added = AppendIfRoom(op, record, record.elans,
+                                          Format("ELAN %d and those after it", row[kElan[1]]));
+            if (!added)
+                break;
+            AtmElan& elan = *added;
             elan.index = row[kElan[1]] - 1u;
             elan.value2 = row[kElan[2]];
             elan.slotPort = JoinSlotPort(numbers.In(row[kElanSlot], row[kElanPort]));

@@ -1,4 +1,5 @@
 // ATM signalling, for each port and for the whole switch.
+#include "platform/system/text.h"
 #include "swmgmt/code_map.h"
 #include "swmgmt/mib.h"
 #include "swmgmt/operation.h"
@@ -25,7 +26,12 @@ void GetPorts(Operation& op, ATM_SIG_PORT_CFG_& record) {
     op.Refresh(&SessionCache::signallingPorts, [&] {
         for (const Reply& row :
              op.At().Walk({kSlot, kPort, kMode, kAtmPorts[14], kAtmPorts[15], kAtmPorts[13]})) {
-            SignallingPort& port = Append(record, record.ports);
+            SignallingPort* added =
+                AppendIfRoom(op, record, record.ports,
+                             Format("port %d/%d and those after it", row[kSlot], row[kPort]));
+            if (!added)
+                break;
+            SignallingPort& port = *added;
             port.slotPort = JoinSlotPort(numbers.In(row[kSlot], row[kPort]));
             port.mode12 = kModes.ToRecord(row[kMode]);
             port.value14 = row[kAtmPorts[14]] == 1 ? 0 : row[kAtmPorts[14]] - 2u;

@@ -52,9 +52,10 @@ std::string CaptionOf(const char* verb, int code) {
     }
 }
 
-// A silent host is for the caller to explain, and a misfit is how a walk ends.
+// A silent host is for the caller to explain, as is a stop that the caller asked for, and a misfit
+// is how a walk ends.
 bool IsWorthABox(Verb verb, int code) {
-    if (code == wireresult::kTimeout)
+    if (code == wireresult::kTimeout || code == wireresult::kStopped)
         return false;
     if (verb == Verb::GetNext)
         return code != swresult::kInvalidResults && code != wireresult::kBufferOverflow;

@@ -34,13 +34,18 @@ int Attempt(Work&& work) {
     }
 }
 
-// Runs reads of objects that not every switch has. An agent that lacks one is no failure; an agent
-// that is silent or in trouble is.
+// A stop that the caller asked for ends every operation, whatever failures it may pass over.
+inline void CheckNotStopped(int code) {
+    Require(code != wireresult::kStopped, code);
+}
+
+// Runs a read whose failure does not end the operation, such as one of an object that not every
+// switch has. False when it failed.
 template <typename Work>
-void IfSupported(Work&& work) {
+bool Succeeds(Work&& work) {
     const int code = Attempt(work);
-    if (code != wireresult::kNoSuchName && code != swresult::kInvalidResults)
-        Check(code);
+    CheckNotStopped(code);
+    return code == swresult::kOk;
 }
 
 }  // namespace marquent::swmgmt

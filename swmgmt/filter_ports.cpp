@@ -16,6 +16,7 @@ namespace {
 constexpr Table kLists[] = {{"1.3.6.1.4.1.930.2.1.2.11.2.1."}, {"1.3.6.1.4.1.930.2.1.2.11.5.1."}};
 enum ListColumn { kSlot = 1, kPort = 2, kPosition = 3, kStatus = 4, kName = 5 };
 constexpr uint16_t kNameSize = sizeof(FilterHeader::name);
+constexpr uint8_t kPortsInNibble = 16;
 
 constexpr Column kFilterMode = kInterfaceMap[4];
 constexpr Column kFilterReset = kInterfaceMap[5];
@@ -62,7 +63,13 @@ Assignments ReadAssignments(Operation& op) {
         const Table& list = kLists[i];
         const Column name = list[kName].Octets(kNameSize);
         for (const Reply& row : op.Top().Walk({list[kPosition], list[kSlot], list[kPort], name})) {
-            const auto slotPort = ToNibbles(numbers.In(row[list[kSlot]], row[list[kPort]]));
+            const PortPlace place = numbers.In(row[list[kSlot]], row[list[kPort]]);
+            // The record names a port in four bits, and a wide board has more ports.
+            if (place.port >= kPortsInNibble) {
+                op.ReportLeftOut(Format("port %d/%d", row[list[kSlot]], row[list[kPort]]));
+                continue;
+            }
+            const SlotPortNibbles slotPort = ToNibbles(place);
             assignments[std::bit_cast<uint8_t>(slotPort)][i].push_back(
                 {static_cast<uint32_t>(row[list[kPosition]]), SequenceOf(op, row.Text(name))});
         }
@@ -108,8 +115,10 @@ Assignments ReadPorts(Operation& op, _FILTERPORTCONFIG_2& record) {
 // Deletes the rows that the switch has, which include those of filters that are not known.
 void ClearPort(Operation& op, const FilterPort& port, const PortLists& lists) {
     const PortPlace place = FromNibbles(port.header.slotPort);
-    if (const uint16_t ifIndex = FindIfIndex(op, place))
-        op.At(ifIndex).Put(kFilterMode, kModeOff).Put(kFilterReset, kReset).Set();
+    op.At(RequireIfIndex(op, place, "SetFilterPorts"))
+        .Put(kFilterMode, kModeOff)
+        .Put(kFilterReset, kReset)
+        .Set();
     const PortPlace agent = op.Numbers().Out(place);
     for (size_t i = 0; i < lists.size(); ++i) {
         for (auto row = lists[i].rbegin(); row != lists[i].rend(); ++row)
@@ -140,8 +149,10 @@ void WritePort(Operation& op, const FilterPort& port) {
     WriteList(op, kLists[1], agent, filterList.last(port.header.countSecond));
 
     const int32_t mode = kModes.ToAgent(port.header.portFlags.mode);
-    if (const uint16_t ifIndex = FindIfIndex(op, place))
-        op.At(ifIndex).Put(kFilterMode, mode).PutIf(mode != kModeOff, kFilterReset, kReset).Set();
+    op.At(RequireIfIndex(op, place, "SetFilterPorts"))
+        .Put(kFilterMode, mode)
+        .PutIf(mode != kModeOff, kFilterReset, kReset)
+        .Set();
 }
 
 bool UsesChangedFilter(const FilterPort& port) {

@@ -1,8 +1,10 @@
 #include "swmgmt/filters.h"
 
+#include <set>
 #include <type_traits>
 #include <utility>
 
+#include "platform/system/text.h"
 #include "swmgmt/merge.h"
 #include "swmgmt/mib.h"
 
@@ -39,7 +41,9 @@ uint8_t ActionBitsOf(int32_t action) {
     return action > kSecondRange && action < kActionNoPort ? kSecondRange : 0;
 }
 
-FilterRule ReadRule(Numbering numbers, const Reply& row) {
+// Notes in `leftOut` whether a port had no place in the rule.
+FilterRule ReadRule(Operation& op, const Reply& row, bool& leftOut) {
+    const Numbering numbers = op.Numbers();
     FilterRule rule{};
     rule.action = ActionBitsOf(row[kAction]);
     rule.value4 = row[kRules[4]];
@@ -55,7 +59,14 @@ FilterRule ReadRule(Numbering numbers, const Reply& row) {
         rule.action |= kToSinglePort;
     }
     for (uint8_t slotPort : row.Bytes(kPortList)) {
-        const SlotPortNibbles place = ToNibbles(numbers.ZeroBasedIn(slotPort));
+        const PortPlace place = numbers.ZeroBasedIn(slotPort);
+        // A wide board has ports that the rule's masks cannot hold.
+        if (place.slot >= kSlotsInRule || place.port >= kPortsInMask) {
+            const PortPlace agent = SplitSlotPort(slotPort);
+            op.ReportLeftOut(Format("port %u/%u", agent.slot + 1u, agent.port + 1u));
+            leftOut = true;
+            continue;
+        }
         rule.portMasks[place.slot] |= 1 << place.port;
         rule.action |= kToPortList;
     }
@@ -64,16 +75,20 @@ FilterRule ReadRule(Numbering numbers, const Reply& row) {
 
 void GetFilters(Operation& op, _FILTERCONFIG2& record) {
     record = {};
-    const Numbering numbers = op.Numbers();
+    op.Numbers();
+    std::set<uint64_t> withPortsLeftOut;
     op.Refresh(&SessionCache::filters, [&] {
         Packer packer(record.filters);
         FilterHeader* filter = nullptr;
         for (const Reply& row :
              op.Top().Walk({kName, kRuleNumber, kAction, kRules[4], kSelector, kRules[9],
                             kRules[10], kRules[6], kPattern, kSinglePort, kPortList})) {
-            const FilterRule rule = ReadRule(numbers, row);
+            bool leftOut = false;
+            const FilterRule rule = ReadRule(op, row, leftOut);
             FilterHeader header{};
             row.CopyTo(kName, header.name);
+            if (leftOut)
+                withPortsLeftOut.insert(BigEndian(BytesOf(header.name)));
             if (!filter || strncmp(filter->name, header.name, sizeof(header.name)) != 0) {
                 packer.Reserve(sizeof(header) + sizeof(rule));
                 header.sequence = ++record.count;
@@ -84,6 +99,7 @@ void GetFilters(Operation& op, _FILTERCONFIG2& record) {
         }
         return Unpack<Filter>(record.filters, record.count);
     });
+    FindOrCreateCache(op.Session()).filtersWithPortsLeftOut = std::move(withPortsLeftOut);
 }
 
 std::vector<uint8_t> PortListOf(Numbering numbers, const FilterRule& rule) {
@@ -152,15 +168,22 @@ void SetFilters(Operation& op, _FILTERCONFIG2& record) {
     for (const Filter& filter : wanted)
         packer.Add(filter);
 
+    const auto requireWhole = [&op](const Filter& filter) {
+        const auto& leftOut = FindOrCreateCache(op.Session()).filtersWithPortsLeftOut;
+        Require(!leftOut.contains(KeyOf(filter)), swresult::kOverflow);
+    };
     const TableWriter<Filter> writer{
         .key = KeyOf,
         .remove =
             [&](Filter& filter) {
+                requireWhole(filter);
                 MarkIfFollowed(filter, wanted);
                 DeleteRules(op, filter);
             },
         .write =
             [&](const Filter& filter, Filter* old) {
+                if (old)
+                    requireWhole(*old);
                 MarkIfFollowed(filter, cached.rows);
                 if (old)
                     DeleteRules(op, *old);

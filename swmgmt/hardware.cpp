@@ -3,6 +3,7 @@
 #include "platform/system/text.h"
 #include "swmgmt/boards.h"
 #include "swmgmt/code_map.h"
+#include "swmgmt/interfaces.h"
 #include "swmgmt/mib.h"
 #include "swmgmt/operation.h"
 
@@ -59,7 +60,7 @@ void ExplainAndFail(const Operation& op, int code) {
 
 uint8_t ReadChassisHalf(Operation& op) {
     uint8_t type = kSwitchLeftHalf;
-    IfSupported([&] {
+    Succeeds([&] {
         if (op.At().Get({kChassisHalf}).Bytes(kChassisHalf)[0] == kRightHalf)
             type = kSwitchRightHalf;
     });
@@ -169,6 +170,7 @@ void GetHardware(Operation& op, HARDWAREINFO& hardware) {
     Identify(op, hardware);
     ReadBoards(op, hardware);
     FindOrCreateCache(op.Session()).hardware = hardware;
+    ForgetIfIndexMap();
 }
 
 void GetLeds(Operation& op, LEDINFO& record) {

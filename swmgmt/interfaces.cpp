@@ -36,6 +36,9 @@ void Rebuild(Operation& op, IfIndexMap& map) {
     map.agent = AgentKey(op.Session());
 }
 
+// It follows the last switch looked up.
+IfIndexMap lastMap;
+
 }  // namespace
 
 bool IsBoardPort(const Reply& interface) {
@@ -43,14 +46,17 @@ bool IsBoardPort(const Reply& interface) {
            interface[kMapPort] != 0 && interface[kIfType] != kIfOther;
 }
 
+void ForgetIfIndexMap() {
+    lastMap.agent.clear();
+}
+
 uint16_t FindIfIndex(Operation& op, PortPlace place) {
-    static IfIndexMap map;
     const Instant now = Now();
-    if (map.agent != AgentKey(op.Session()) || now - map.lastUse > kMapLifetime)
-        Rebuild(op, map);
-    map.lastUse = Now();
+    if (lastMap.agent != AgentKey(op.Session()) || now - lastMap.lastUse > kMapLifetime)
+        Rebuild(op, lastMap);
+    lastMap.lastUse = Now();
     const bool mapped = place.slot < kMapSlots && place.port < kMapPorts;
-    return mapped ? map.ifIndexes[place.slot][place.port] : 0;
+    return mapped ? lastMap.ifIndexes[place.slot][place.port] : 0;
 }
 
 uint16_t FindIfIndexOrLog(Operation& op, PortPlace place, const char* caller) {
@@ -61,6 +67,12 @@ uint16_t FindIfIndexOrLog(Operation& op, PortPlace place, const char* caller) {
               Format("ZERO ifIndex is returned from Card = %d, Port = %d\n", agent.slot, agent.port)
                   .c_str());
     }
+    return ifIndex;
+}
+
+uint16_t RequireIfIndex(Operation& op, PortPlace place, const char* caller) {
+    const uint16_t ifIndex = FindIfIndexOrLog(op, place, caller);
+    Require(ifIndex != 0, swresult::kBadArgument);
     return ifIndex;
 }
 

@@ -15,6 +15,13 @@ uint16_t FindIfIndex(Operation& op, PortPlace place);
 // The same, and tells LOGIT on behalf of `caller` when there is none.
 uint16_t FindIfIndexOrLog(Operation& op, PortPlace place, const char* caller);
 
+// The same for a SET that must address the port: fails when there is none.
+uint16_t RequireIfIndex(Operation& op, PortPlace place, const char* caller);
+
+// Has the next look-up read the map again. A new look at the switch's hardware or ports makes the
+// map that was read before it stale: a port added since would have no ifIndex.
+void ForgetIfIndexMap();
+
 // The hexadecimal number after the first colon of a ring interface's description, as in "VR:0A3".
 std::optional<uint16_t> RingNumber(std::string_view description);
 

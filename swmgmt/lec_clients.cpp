@@ -1,4 +1,5 @@
 // LAN emulation clients. Each spans four tables.
+#include "platform/system/text.h"
 #include "swmgmt/merge.h"
 #include "swmgmt/mib.h"
 
@@ -28,16 +29,28 @@ constexpr int32_t kTypeNotKept = 5;
 
 constexpr uint32_t kAllChanged = 0x7FFF'FFFF;
 
+// The record holds four addresses of each kind. Those beyond are left out, and the rest of the
+// list is still read.
 void ReadAddressList(Operation& op, uint32_t index, LecClient& client) {
+    const auto leaveOut = [&op, index] {
+        op.ReportLeftOut(Format("an address of client %u", index));
+    };
     for (const Reply& row : op.At(index).WalkBelow({kAddressList[1], kListType, kListAddress})) {
         if (row[kListType] == kType4) {
-            row.CopyTo(kListAddress, Place(client.type4Addresses, client.type4Count));
-            ++client.type4Count;
+            if (AtmAddress* address = PlaceIfRoom(client.type4Addresses, client.type4Count)) {
+                row.CopyTo(kListAddress, *address);
+                ++client.type4Count;
+            } else {
+                leaveOut();
+            }
         } else if (row[kListType] != kTypeNotKept) {
-            TypedAtmAddress& other = Place(client.otherAddresses, client.otherCount);
-            other.type = row[kListType];
-            row.CopyTo(kListAddress, other.address);
-            ++client.otherCount;
+            if (TypedAtmAddress* other = PlaceIfRoom(client.otherAddresses, client.otherCount)) {
+                other->type = row[kListType];
+                row.CopyTo(kListAddress, other->address);
+                ++client.otherCount;
+            } else {
+                leaveOut();
+            }
         }
     }
 }

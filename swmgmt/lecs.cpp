@@ -114,6 +114,9 @@ void GetSettings(Operation& op, LECS_ATMF_LECS_CONFIG_& record) {
     op.Refresh(&SessionCache::lecsSettings, [&] {
         for (const Reply& row : op.At().Walk({kLecs[1], kLecs[9], kLecsAddress3, kLecsAddress4,
                                               kLecsAddress5, kLecsTime, kLecs[8], kLecs[6]})) {
+            // The record holds the first server. A switch may have more, which are not shown.
+            if (record.count == std::size(record.settings))
+                break;
             LecsSettings& lecs = Append(record, record.settings);
             lecs.index = row[kLecs[1]] - 1u;
             lecs.flag9 = row[kLecs[9]] == 1;

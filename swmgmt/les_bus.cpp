@@ -1,4 +1,5 @@
 // The combined LAN emulation and broadcast servers. Each spans three tables.
+#include "platform/system/text.h"
 #include "swmgmt/merge.h"
 #include "swmgmt/mib.h"
 
@@ -40,14 +41,19 @@ void ReadService(Operation& op, const Reply& row, LesBus& service) {
     row.CopyTo(kAddress3, service.address3);
     row.CopyTo(kAddress4, service.address4);
     row.CopyTo(kExtraAddress4, service.extraAddress4);
-    row.CopyTo(kAddress3, service.address3Again);
+    row.CopyTo(kAddress3, service.address3Again, 1);
     row.CopyTo(kExtraAddress5, service.extraAddress5);
 
     for (const Reply& pairRow :
          op.At(row[kIndex]).WalkBelow({kPairNumber, kPairAddress3, kPairAddress4})) {
-        AtmAddressPair& pair = Place(service.pairs, service.pairCount);
-        pairRow.CopyTo(kPairAddress3, pair.address3);
-        pairRow.CopyTo(kPairAddress4, pair.address4);
+        // The record holds three pairs; the walk ends after those.
+        AtmAddressPair* pair = PlaceIfRoom(service.pairs, service.pairCount);
+        if (!pair) {
+            op.ReportLeftOut(Format("the fourth address pair of service %d", row[kIndex]));
+            break;
+        }
+        pairRow.CopyTo(kPairAddress3, pair->address3);
+        pairRow.CopyTo(kPairAddress4, pair->address4);
         ++service.pairCount;
     }
 }
@@ -55,9 +61,10 @@ void ReadService(Operation& op, const Reply& row, LesBus& service) {
 void GetServices(Operation& op, LESBUSCONFIG_& record) {
     record = {};
     op.Refresh(&SessionCache::lesBuses, [&] {
-        for (const Reply& row : op.At().Walk(
-                 {kIndex, kLes[12], kLes[6], kName, kLes[9], kLes[8], kTime, kLes[11], kExtra[2],
-                  kExtra[3], kAddress2, kAddress3, kAddress4, kExtraAddress4, kExtraAddress5}))
+        for (const Reply& row :
+             op.At().Walk({kIndex, kLes[12], kLes[6], kName, kLes[9], kLes[8], kTime, kLes[11],
+                           kExtra[2], kExtra[3], kAddress2, kAddress3, kAddress4, kExtraAddress4,
+                           kAddress3, kExtraAddress5}))
             ReadService(op, row, Append(record, record.services));
         return Used(record.services, record.count);
     });

@@ -1,5 +1,8 @@
 #include <strings.h>
 
+#include <bit>
+
+#include "platform/system/text.h"
 #include "swmgmt/interfaces.h"
 #include "swmgmt/mib.h"
 
@@ -35,26 +38,29 @@ int GroupOf(const Reply& interface) {
     return identifier[0] != 0 && identifier.size() > kGroupByte ? identifier[kGroupByte] : 0;
 }
 
-void ReadNames(TableWalk walk, const Column& name, const Column& mode, NetBiosPortHeader& port,
-               Packer& packer) {
-    IfSupported([&] {
+// A walk of names that fails keeps the names it has read, and the operation goes on.
+void ReadNames(TableWalk walk, const Column& name, const Column& mode, NetBiosPort& port) {
+    Succeeds([&] {
         for (const Reply& row : walk) {
-            NetBiosName entry{.mark = 1, .mode = row[mode] == 2};
+            NetBiosName& entry =
+                port.items.emplace_back(NetBiosName{.mark = 1, .mode = row[mode] == 2});
             row.CopyTo(name, entry.name);
-            packer.Add(entry);
-            ++port.nameCount;
         }
     });
+    port.header.nameCount = port.items.size();
 }
 
-void ReadPort(Operation& op, const Reply& interface, NetBiosPortHeader& port, Packer& packer) {
+NetBiosPort ReadPort(Operation& op, const Reply& interface) {
+    NetBiosPort entry{
+        {.slotPort = ToNibbles(op.Numbers().In(interface[kMapSlot], interface[kMapPort]))}};
+    NetBiosPortHeader& port = entry.header;
     const int group = GroupOf(interface);
     port.group = group != 0 ? group - 1 : 0;
     port.settingA = interface[kSettingA] == 1;
     port.settingB = interface[kSettingB] == 2;
 
     std::string description;
-    IfSupported([&] {
+    Succeeds([&] {
         description = op.At(interface[kMapIfIndex]).Get({kDescription}).Text(kDescription);
     });
     port.isRing = strncasecmp(description.c_str(), "VR", 2) == 0;
@@ -62,30 +68,48 @@ void ReadPort(Operation& op, const Reply& interface, NetBiosPortHeader& port, Pa
         port.ring = RingNumber(description).value_or(0);
         ReadNames(op.At(port.ring).InGroup(group).Walk(
                       {kRingNames[1], kRingNames[2], kRingName, kRingNameMode}),
-                  kRingName, kRingNameMode, port, packer);
+                  kRingName, kRingNameMode, entry);
     } else {
         ReadNames(op.At(interface[kMapSlot], interface[kMapPort])
                       .WalkBelow({kNameSlot, kNamePort, kPortNames[3], kName, kNameMode}),
-                  kName, kNameMode, port, packer);
+                  kName, kNameMode, entry);
     }
+    return entry;
 }
 
+// The record ends with the last port that fits whole: a SET leaves the others alone.
 void GetFilters(Operation& op, NBFILTERCONFIG& record) {
     record = {};
-    const Numbering numbers = op.Numbers();
+    op.Numbers();
+    std::map<uint8_t, uint16_t> interfaces;
     op.Refresh(&SessionCache::netBiosPorts, [&] {
         Packer packer(record.ports);
         for (const Reply& row : op.At().Walk({kMapIfIndex, kMapSlot, kMapPort, kNameFiltering,
                                               kSettingA, kSettingB, kMapModule})) {
             if (row[kNameFiltering] != kOn)
                 continue;
-            NetBiosPortHeader& port = packer.Add(
-                NetBiosPortHeader{.slotPort = ToNibbles(numbers.In(row[kMapSlot], row[kMapPort]))});
+            const NetBiosPort port = ReadPort(op, row);
+            if (!packer.Fits(port.Size())) {
+                op.ReportLeftOut(
+                    Format("port %d/%d and those after it", row[kMapSlot], row[kMapPort]));
+                break;
+            }
+            packer.Add(port);
             ++record.count;
-            ReadPort(op, row, port, packer);
+            interfaces[std::bit_cast<uint8_t>(port.header.slotPort)] = row[kMapIfIndex];
         }
         return Unpack<NetBiosPort>(record.ports, record.count);
     });
+    FindOrCreateCache(op.Session()).netBiosInterfaces = std::move(interfaces);
+}
+
+// Where the GET found the port, else where the map has it.
+uint16_t InterfaceOf(Operation& op, const NetBiosPort& port) {
+    const auto& known = FindOrCreateCache(op.Session()).netBiosInterfaces;
+    const auto found = known.find(std::bit_cast<uint8_t>(port.header.slotPort));
+    if (found != known.end())
+        return found->second;
+    return RequireIfIndex(op, FromNibbles(port.header.slotPort), "SetNetBiosFilters");
 }
 
 PortPlace PlaceOf(const NetBiosPort& port) {
@@ -129,13 +153,11 @@ void WritePort(Operation& op, const NetBiosPort& port, NetBiosPort& cached) {
         cached.header.nameCount = header.nameCount;
     }
     const bool wroteNames = header.writeNames && !port.items.empty();
-    if (const uint16_t ifIndex = FindIfIndex(op, PlaceOf(port))) {
-        op.At(ifIndex)
-            .PutIf(header.writeSettingB || wroteNames, kSettingB, TwoIf(header.settingB))
-            .PutIf(header.writeSettingA || wroteNames, kSettingA, OneIf(header.settingA))
-            .Put(kNameFiltering, kOn)
-            .Set();
-    }
+    op.At(InterfaceOf(op, port))
+        .PutIf(header.writeSettingB || wroteNames, kSettingB, TwoIf(header.settingB))
+        .PutIf(header.writeSettingA || wroteNames, kSettingA, OneIf(header.settingA))
+        .Put(kNameFiltering, kOn)
+        .Set();
     // The names stay those that the switch has, whatever the caller did without saying so.
     cached.header = header;
     cached.header.nameCount = cached.items.size();
@@ -143,13 +165,11 @@ void WritePort(Operation& op, const NetBiosPort& port, NetBiosPort& cached) {
 
 void SwitchOff(Operation& op, NetBiosPort& cached) {
     op.Tolerate([&] { DeleteNames(op, cached); });
-    if (const uint16_t ifIndex = FindIfIndex(op, PlaceOf(cached))) {
-        op.At(ifIndex)
-            .Put(kSettingB, TwoIf(false))
-            .Put(kSettingA, OneIf(false))
-            .Put(kNameFiltering, kOff)
-            .Set();
-    }
+    op.At(InterfaceOf(op, cached))
+        .Put(kSettingB, TwoIf(false))
+        .Put(kSettingA, OneIf(false))
+        .Put(kNameFiltering, kOff)
+        .Set();
 }
 
 template <typename Ports>

@@ -2,11 +2,22 @@
 
 #include <utility>
 
+#include "platform/system/message_box.h"
+
 namespace marquent::swmgmt {
 
 void Operation::CheckTolerated() const {
     if (!m_toleratedFailures.empty())
         throw Failure{m_toleratedFailures.front()};
+}
+
+void Operation::ReportLeftOut(const std::string& what) {
+    if (std::exchange(m_reportedLeftOut, true))
+        return;
+    MessageBox(
+        m_window,
+        m_session.GetHostName() + ": the record has no room for " + what + ", which is left out.",
+        "Record Full", MB_TASKMODAL | MB_ICONEXCLAMATION);
 }
 
 void Operation::MarkChanged(bool major) {
@@ -19,7 +30,7 @@ void Operation::MarkChanged(bool major) {
 void Operation::FinishWriting(bool major) {
     CheckTolerated();
     if (m_acceptedSets != 0)
-        MarkChanged(std::exchange(FindOrCreateCache(m_session).majorChangeOwed, false) || major);
+        MarkChanged(major);
 }
 
 }  // namespace marquent::swmgmt

@@ -26,8 +26,8 @@ public:
     Request Top() { return AtInstance(std::nullopt); }
 
     // What an earlier GET stored. Fails when there was none.
-    template <typename Part>
-    Part& Cached(std::optional<Part> SessionCache::*part) const {
+    template <typename Holder>
+    auto& Cached(Holder SessionCache::*part) const {
         SessionCache* cache = FindCache(m_session);
         Require(cache && cache->*part, swresult::kNotRead);
         return *(cache->*part);
@@ -57,6 +57,7 @@ public:
     template <typename Step>
     bool Tolerate(Step step) {
         const int code = Attempt(step);
+        CheckNotStopped(code);
         if (code != swresult::kOk)
             m_toleratedFailures.push_back(code);
         return code == swresult::kOk;
@@ -65,10 +66,15 @@ public:
     // Throws the first of them.
     void CheckTolerated() const;
 
+    // Tells the user, once in this call, that the switch has more than the record holds and that
+    // `what` is left out of it. The rest of the record and its SET are good.
+    void ReportLeftOut(const std::string& what);
+
     // Raises the host's flags.
     void MarkChanged(bool major = false);
-    // Has FinishWriting raise both, in this call or, should it fail, in a later one.
-    void NoteMajorChange() { FindOrCreateCache(m_session).majorChangeOwed = true; }
+    // For a major change that the switch has taken: raises both flags, also should a later step
+    // of the same call fail, since the switch has changed. Never for another call.
+    void NoteMajorChange() { MarkChanged(true); }
     // Ends a SET: raises the flags if it has written something and nothing has failed.
     void FinishWriting(bool major = false);
 
@@ -77,7 +83,20 @@ private:
     CSNMPCOMM& m_session;
     unsigned m_acceptedSets = 0;
     std::vector<int> m_toleratedFailures;
+    bool m_reportedLeftOut = false;
 };
+
+// The record's next free entry, counted; null when the record is full, which is reported once as
+// leaving out `what`.
+template <typename Record, typename Entry, size_t kRoom>
+Entry* AppendIfRoom(Operation& op, Record& record, Entry (&entries)[kRoom],
+                    const std::string& what) {
+    if (record.count >= kRoom) {
+        op.ReportLeftOut(what);
+        return nullptr;
+    }
+    return &Append(record, entries);
+}
 
 // The frame of an export: calls body(operation, arguments...) and returns its result code.
 template <typename Body, typename... Arguments>

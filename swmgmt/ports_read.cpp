@@ -167,6 +167,7 @@ void GetPortConfig(Operation& op, _VPORT_CONFIG& record) {
         ReadConfig,
         {kMemberKind, kMemberVlan, kMemberSlot, kMemberPort}};
     op.Refresh(&SessionCache::ports, [&] { return ReadPorts(op, record, reader); });
+    ForgetIfIndexMap();
 }
 
 void GetPortStates(Operation& op, _PORT_OPER& record) {

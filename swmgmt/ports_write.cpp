@@ -108,8 +108,9 @@ void WritePort(Operation& op, const Port& wanted, const Port* cached) {
     const PortPlace agent = op.Numbers().Out(wanted.place);
     const uint16_t ifIndex = FindIfIndexOrLog(op, wanted.place, "SetPortInfo");
     Request request = op.At(ifIndex).Checked();
-    if (ifIndex != 0)
-        PutInterfaceSettings(request, change);
+    PutInterfaceSettings(request, change);
+    // A change to the port's interface cannot be made without its ifIndex.
+    Require(ifIndex != 0 || request.Empty(), swresult::kBadArgument);
     if (wanted.port.mediaClass == kMediaAtm)
         PutAtmSettings(request.At(agent.slot, agent.port), change);
     request.Set();
@@ -155,9 +156,7 @@ void SetPortConfig(Operation& op, _VPORT_CONFIG& record) {
 }
 
 void WriteAdminStatus(Operation& op, PortPlace place, IfStatus status, PortConfig& cached) {
-    const uint16_t ifIndex = FindIfIndexOrLog(op, place, "SetPorts");
-    if (ifIndex == 0)
-        return;
+    const uint16_t ifIndex = RequireIfIndex(op, place, "SetPorts");
     const Reply reply = op.At(ifIndex).Checked().Put(kIfAdminStatus, status).Set();
     Require(reply[kIfAdminStatus] == status, swresult::kInvalidResults);
     cached.adminStatus = status;

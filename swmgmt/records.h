@@ -50,6 +50,12 @@ Entry& Place(Entry (&entries)[kRoom], size_t position) {
     return entries[position];
 }
 
+// The entry at `position`, or null when the record has no room for it.
+template <typename Entry, size_t kRoom>
+Entry* PlaceIfRoom(Entry (&entries)[kRoom], size_t position) {
+    return position < kRoom ? &entries[position] : nullptr;
+}
+
 // Counts and returns the record's next free entry.
 template <typename Record, typename Entry, size_t kRoom>
 Entry& Append(Record& record, Entry (&entries)[kRoom]) {
@@ -130,8 +136,9 @@ class Packer {
 public:
     explicit Packer(std::span<uint8_t> bytes) : m_rest(bytes) {}
 
+    bool Fits(size_t size) const { return size <= m_rest.size(); }
     // Fails with an overflow unless so many more bytes fit.
-    void Reserve(size_t size) const { Require(size <= m_rest.size(), swresult::kOverflow); }
+    void Reserve(size_t size) const { Require(Fits(size), swresult::kOverflow); }
 
     // Returns the part as it lies in the record.
     template <Plain T>

@@ -22,11 +22,16 @@ std::vector<uint8_t> NumberBytes(int32_t number) {
 
 }  // namespace
 
-std::span<const uint8_t> Reply::Bytes(const Column& column) const {
-    const auto found = std::ranges::find_if(
-        m_bindings, [&column](const Binding& binding) { return binding.column.Is(column); });
-    assert(found != m_bindings.end());
-    return found->value;
+std::span<const uint8_t> Reply::Bytes(const Column& column, size_t occurrence) const {
+    auto found = m_bindings.begin();
+    for (size_t seen = 0;; ++found) {
+        found = std::find_if(found, m_bindings.end(), [&column](const Binding& binding) {
+            return binding.column.Is(column);
+        });
+        assert(found != m_bindings.end());
+        if (seen++ == occurrence)
+            return found->value;
+    }
 }
 
 int32_t Reply::operator[](const Column& column) const {
@@ -37,8 +42,8 @@ std::string_view Reply::Text(const Column& column) const {
     return TextOf(AsChars(Bytes(column)));
 }
 
-size_t Reply::CopyTo(const Column& column, std::span<uint8_t> field) const {
-    const auto bytes = Bytes(column);
+size_t Reply::CopyTo(const Column& column, std::span<uint8_t> field, size_t occurrence) const {
+    const auto bytes = Bytes(column, occurrence);
     const size_t length = std::min(bytes.size(), field.size());
     std::fill(std::copy_n(bytes.begin(), length, field.begin()), field.end(), 0);
     return length;

@@ -25,12 +25,13 @@ struct Binding {
 class Reply {
 public:
     int32_t operator[](const Column& column) const;
-    std::span<const uint8_t> Bytes(const Column& column) const;
+    // A column asked for more than once has an answer for each time, counted from 0.
+    std::span<const uint8_t> Bytes(const Column& column, size_t occurrence = 0) const;
     // Up to the first zero byte.
     std::string_view Text(const Column& column) const;
 
     // Fills a field with as much of the value as fits, then zeros. Returns the bytes copied.
-    size_t CopyTo(const Column& column, std::span<uint8_t> field) const;
+    size_t CopyTo(const Column& column, std::span<uint8_t> field, size_t occurrence = 0) const;
     template <size_t kSize>
     size_t CopyTo(const Column& column, char (&field)[kSize]) const {
         return CopyTo(column, BytesOf(field));

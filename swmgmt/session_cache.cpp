@@ -3,9 +3,18 @@
 namespace marquent::swmgmt {
 namespace {
 
+// One for each host. They last until the library is unloaded.
+std::list<SessionCache> caches;
+
+SessionCache* CacheOf(void* shadow) {
+    const auto found = std::ranges::find_if(
+        caches, [shadow](const SessionCache& cache) { return &cache.block == shadow; });
+    return found != caches.end() ? &*found : nullptr;
+}
+
 void ShareWithHost(CSNMPCOMM& session, SessionCache& cache) {
     ForEachSessionOfHost(session, [&cache](CSNMPCOMM& other) {
-        other.shadow = &cache;
+        other.shadow = &cache.block;
         other.changedFlag = &cache.changedFlag;
         other.majorChangeFlag = &cache.majorChangeFlag;
     });
@@ -27,14 +36,13 @@ SessionCache* FindCache(CSNMPCOMM& session) {
     if (!session.shadow) {
         ForEachSessionOfHost(session, [&session](CSNMPCOMM& other) {
             if (other.shadow && !session.shadow)
-                ShareWithHost(session, *static_cast<SessionCache*>(other.shadow));
+                ShareWithHost(session, *CacheOf(other.shadow));
         });
     }
-    return static_cast<SessionCache*>(session.shadow);
+    return CacheOf(session.shadow);
 }
 
 SessionCache& FindOrCreateCache(CSNMPCOMM& session) {
-    static std::list<SessionCache> caches;
     if (SessionCache* cache = FindCache(session))
         return *cache;
     ShareWithHost(session, caches.emplace_back());

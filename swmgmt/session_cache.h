@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "swmgmt/numbering.h"
 #include "swmgmt/records.h"
@@ -36,18 +38,49 @@ struct Placed {
     PortPlace place;
 };
 
+// What a manager may read through the session's `shadow`: the first records of the cache, where
+// the manager expects them, in a zero-filled block of the size it knows.
+constexpr size_t kCacheBlockSize = 21182;
+struct [[gnu::packed]] CacheBlock {
+    HARDWAREINFO hardware;
+    SYSTEMCONFIG system;
+    uint8_t rest[kCacheBlockSize - sizeof(HARDWAREINFO) - sizeof(SYSTEMCONFIG)];
+};
+static_assert(sizeof(CacheBlock) == kCacheBlockSize);
+
+// A record that lives in the block, and whether a GET has filled it.
+template <typename Record>
+class BlockPart {
+public:
+    explicit BlockPart(Record& place) : m_place(place) {}
+    BlockPart(const BlockPart&) = delete;
+    BlockPart& operator=(const BlockPart&) = delete;
+
+    explicit operator bool() const { return m_filled; }
+    Record& operator*() const { return m_place; }
+    Record* operator->() const { return &m_place; }
+    BlockPart& operator=(const Record& record) {
+        m_place = record;
+        m_filled = true;
+        return *this;
+    }
+
+private:
+    Record& m_place;
+    bool m_filled = false;
+};
+
 // Each part is empty until its GET has succeeded.
 struct SessionCache {
+    CacheBlock block{};
     template <typename Row>
     using Table = std::optional<CachedTable<Row>>;
 
     uint16_t changedFlag = 0;
     uint16_t majorChangeFlag = 0;
-    // A major change whose SET has not succeeded yet. The call that sends the rest reports it.
-    bool majorChangeOwed = false;
 
-    std::optional<HARDWAREINFO> hardware;
-    std::optional<SYSTEMCONFIG> system;
+    BlockPart<HARDWAREINFO> hardware{block.hardware};
+    BlockPart<SYSTEMCONFIG> system{block.system};
     std::optional<_MULTIIP> secondAddress;
     Table<TrapReceiver> trapReceivers;
     Table<Placed<PortConfig>> ports;
@@ -56,8 +89,14 @@ struct SessionCache {
     Table<BridgeGroup> bridgeGroups;
     Table<Vlan> vlans;
     Table<Filter> filters;
+    // By the big-endian number of their names: the filters whose rules name ports that the record
+    // cannot hold. A SET must not delete or rewrite them, which would lose those ports.
+    std::set<uint64_t> filtersWithPortsLeftOut;
     Table<FilterPort> filterPorts;
     Table<NetBiosPort> netBiosPorts;
+    // The interface of each of them, by slot/port byte. A ring's interface has none in the map of
+    // board ports.
+    std::map<uint8_t, uint16_t> netBiosInterfaces;
     Table<CellCircuit> cellCircuits;
     Table<PacketCircuit> packetCircuits;
     Table<AtmElan> atmElans;

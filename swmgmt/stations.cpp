@@ -26,11 +26,11 @@ Request StaticRow(Operation& op, const Station& station, uint32_t agentSlot, uin
 }
 
 void ReadText(Operation& op, const Reply& row, Station& station) {
-    const int code = Attempt([&] {
+    const bool read = Succeeds([&] {
         const Reply reply = StaticRow(op, station, row[kSlot], row[kPort]).Get({kStaticText});
         station.textLength = station.textLength2 = reply.CopyTo(kStaticText, station.text);
     });
-    if (code != swresult::kOk)
+    if (!read)
         station.textStatus = kTextUnread;
 }
 

@@ -115,7 +115,7 @@ void GetSystem(Operation& op, SYSTEMCONFIG& config) {
     ReadSettings(op.At(), kAddressSettings, config);
     config.marker3 = 1;
     // A switch may withhold its SNMP settings, and the rest of the record is good without them.
-    if (Attempt([&] { ReadSettings(op.At(), kAgentSettings, config); }) != swresult::kOk) {
+    if (!Succeeds([&] { ReadSettings(op.At(), kAgentSettings, config); })) {
         config.snmpEnableAuthenTraps = kOffIfTwo.toField(config.snmpEnableAuthenTraps);
         config.snmpFlag = kOnIfTwo.toField(config.snmpFlag);
     }

@@ -1,4 +1,5 @@
 // The software version, the time since the start, and the ports that are live in each bridge group.
+// A port whose interface cannot be read is not counted as live; the others still are.
 #include <charconv>
 
 #include "swmgmt/interfaces.h"
@@ -44,9 +45,12 @@ public:
              m_op.At(m_group).WalkBelow({kGroupPortGroup, kGroupPortNumber, kGroupPortIfIndex})) {
             if (port[kGroupPortIfIndex] == 0)
                 continue;
-            const Reply interface =
-                m_op.At(port[kGroupPortIfIndex]).Get({kMapSlot, kMapPort, kIfOperStatus});
-            if (interface[kIfOperStatus] == kUp)
+            Reply interface;
+            if (Succeeds([&] {
+                    interface =
+                        m_op.At(port[kGroupPortIfIndex]).Get({kMapSlot, kMapPort, kIfOperStatus});
+                }) &&
+                interface[kIfOperStatus] == kUp)
                 MarkLive(interface[kMapSlot], interface[kMapPort]);
         }
     }
@@ -67,12 +71,15 @@ public:
 
 private:
     void ReadForwardingPort(uint32_t number) {
-        const int32_t ifIndex =
-            m_op.At(m_group, number).Get({kGroupPortIfIndex})[kGroupPortIfIndex];
-        if (ifIndex == 0)
-            return;
-        const Reply interface = m_op.At(ifIndex).Get({kMapSlot, kMapPort, kIfOperStatus, kIfDescr});
-        if (interface[kIfOperStatus] != kUp)
+        int32_t ifIndex = 0;
+        Reply interface;
+        if (!Succeeds([&] {
+                ifIndex = m_op.At(m_group, number).Get({kGroupPortIfIndex})[kGroupPortIfIndex];
+            }) ||
+            ifIndex == 0 || !Succeeds([&] {
+                interface = m_op.At(ifIndex).Get({kMapSlot, kMapPort, kIfOperStatus, kIfDescr});
+            }) ||
+            interface[kIfOperStatus] != kUp)
             return;
         // A virtual interface stands for all the ports of its ring.
         const std::string_view description = interface.Text(kIfDescr);
@@ -86,9 +93,15 @@ private:
         for (const Reply& member : m_op.Top().InGroup(m_group).Walk(
                  {kMemberKind, kMemberVlan, kMemberSlot, kMemberPort, kMemberIfIndex})) {
             if (member[kMemberVlan] == ring && member[kMemberIfIndex] != 0 &&
-                m_op.At(member[kMemberIfIndex]).Get({kIfOperStatus})[kIfOperStatus] == kUp)
+                IsUp(member[kMemberIfIndex]))
                 MarkLive(member[kMemberSlot], member[kMemberPort]);
         }
+    }
+
+    bool IsUp(int32_t ifIndex) {
+        bool up = false;
+        Succeeds([&] { up = m_op.At(ifIndex).Get({kIfOperStatus})[kIfOperStatus] == kUp; });
+        return up;
     }
 
     void MarkLive(uint8_t agentSlot, uint8_t agentPort) {

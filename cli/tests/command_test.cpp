@@ -1,6 +1,9 @@
 // The command as a process: its options, its signals, and `run`.
 #include <gmock/gmock.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -81,6 +84,33 @@ TEST_F(CommandTest, ASecondRunStartsInsideTheFirstAndASignalClosesBoth) {
     EXPECT_THAT(result.output, HasSubstr("first has ended"));
     EXPECT_THAT(result.output, HasSubstr("second has ended"));
     EXPECT_FALSE(fs::exists(socket));
+}
+
+// The switch's requests go to a socket of this test, which never answers them.
+TEST_F(CommandTest, ASignalEndsASwitchReadThatWaitsForAnAnswer) {
+    const Descriptor agent(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    ASSERT_EQ(::bind(agent.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::getsockname(agent.Get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+    WriteFile("TARSIK.INI",
+              Format("[Marquent]\nSnmpPort=%d\nDefaultTimeOut=20\n", ntohs(address.sin_port)));
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        ChildProcess command(
+            MarquentCommand({"--dir", PlatformDirectory(), "switch", "127.0.0.1"}));
+        pollfd asked{.fd = agent.Get(), .events = POLLIN, .revents = 0};
+        ASSERT_EQ(::poll(&asked, 1, 60'000), 1);
+        char datagram[1500];
+        ASSERT_GT(::recv(agent.Get(), datagram, sizeof datagram, 0), 0);
+        const Instant signalled = Now();
+        command.Signal(signal);
+        const ProcessResult result = command.Finish();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.output,
+                    HasSubstr("interrupted while reading the hardware of 127.0.0.1"));
+        EXPECT_LT(Now() - signalled, std::chrono::seconds(2));
+    }
 }
 
 // As behind `| head`: the reader has gone before the results come.

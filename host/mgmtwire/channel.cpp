@@ -9,10 +9,25 @@ namespace marquent::mgmtwire {
 namespace {
 
 constexpr size_t kLargestDatagram = 65507;
+// How long a wait goes on before it looks at the stop condition again.
+constexpr auto kStopCheckInterval = std::chrono::milliseconds(250);
 
 std::weak_ptr<Channel> sharedChannel;
 
+std::function<bool()>& StopCondition() {
+    static std::function<bool()> stop;
+    return stop;
+}
+
+bool StopRequested() {
+    return StopCondition() && StopCondition()();
+}
+
 }  // namespace
+
+void SetStopCondition(std::function<bool()> stop) {
+    StopCondition() = std::move(stop);
+}
 
 std::shared_ptr<Channel> Channel::ForSession() {
     std::shared_ptr<Channel> channel = sharedChannel.lock();
@@ -47,6 +62,8 @@ int Channel::Exchange(Ipv4Address agent, Duration timeout, unsigned retries) {
         m_socket = CurrentNetwork().Open({});
 
     for (unsigned attempt = 0; attempt <= retries; ++attempt) {
+        if (StopRequested())
+            return wireresult::kStopped;
         if (!m_socket || m_port == 0 || !m_socket->Send({agent, m_port}, datagram))
             return wireresult::kUnreachable;
         m_waiting = true;
@@ -55,13 +72,14 @@ int Channel::Exchange(Ipv4Address agent, Duration timeout, unsigned retries) {
         if (answered)
             return 0;
     }
-    return wireresult::kTimeout;
+    return StopRequested() ? wireresult::kStopped : wireresult::kTimeout;
 }
 
 // The sender is not compared: an agent may answer from another of its addresses.
 bool Channel::AwaitAnswer(Instant deadline) {
-    for (Instant now = Now(); now < deadline && m_socket->WaitReadable(deadline - now);
-         now = Now()) {
+    for (Instant now = Now(); now < deadline && !StopRequested(); now = Now()) {
+        if (!m_socket->WaitReadable(std::min<Duration>(deadline - now, kStopCheckInterval)))
+            continue;
         const auto received = m_socket->Receive(m_received);
         if (received && snmp::Decode(ConstBytes(m_received).first(received->size), answer) &&
             answer.type == snmp::PduType::GetResponse && answer.requestId == request.requestId)

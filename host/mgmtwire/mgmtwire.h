@@ -4,6 +4,7 @@
 // While a request waits the event loop turns, but no window message is delivered.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ constexpr int kUnreachable = -34;
 constexpr int kBadAnswer = -35;
 // The list is empty, or one of its names or values cannot be encoded.
 constexpr int kBadRequest = -36;
+// The stop condition (mgmtwire::SetStopCondition) held before a try or during the wait.
+constexpr int kStopped = -37;
 // An agent's error status e is -(40 + e).
 constexpr int kTooBig = -41;
 constexpr int kNoSuchName = -42;
@@ -71,7 +74,12 @@ static_assert(sizeof(AgentAddress) == 6);
 
 namespace mgmtwire {
 class Channel;
-}
+
+// From when `stop` holds, every request ends with wireresult::kStopped, before its next try or
+// within a quarter of a second of its wait, and sends no more. The wait turns the event loop, so a
+// signal that the loop watches can make it hold. Empty, the default, never stops.
+void SetStopCondition(std::function<bool()> stop);
+}  // namespace mgmtwire
 
 // A manager's session with one agent. All sessions of a process are linked in one list.
 class CSNMPCOMM {

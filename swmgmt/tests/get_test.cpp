@@ -9,8 +9,8 @@ struct GetCase {
     AnyOperation get;
     const char* image;
     AnyOperation prepare;
-    // The request, counted from 1, whose failure the GET may pass over.
-    size_t optionalRequest = 0;
+    // The requests, counted from 1, whose failure the GET passes over.
+    std::vector<size_t> optionalRequests = {};
     bool clearsRecord = true;
 };
 
@@ -26,8 +26,8 @@ const GetCase kCases[] = {
      " @530 'operations' @786 'machine room' @1058 02 @1060 #600 #70000 02 'backbone.cfg'"
      " @1197 09 61 @1200 01 01 7f000afe 7f000aff 7f000a09"
      " @1216 01 'first' @1249 'second' @1281 01 01 @1320 0500",
-     {}, 3, false},
-    {"SecondAddress", GETMULTIIP, "7f000a02 ffffff00 7f000afd 7f000aff 01 02", {}, 0, false},
+     {}, {3}, false},
+    {"SecondAddress", GETMULTIIP, "7f000a02 ffffff00 7f000afd 7f000aff 01 02", {}, {}, false},
     {"TrapReceivers", GETMULTITRAP,
      "0300 01 7f000a64 01 03 'noc'  @42 01 7f000a65 00 05 'spare'"
      " @82 02 7f000a66 01 0b 'night shift'"},
@@ -58,7 +58,7 @@ const GetCase kCases[] = {
      " 23 000000 02 01 03 0000000000 0000 0000 00 00 01 02"
      " d0 000000 01 02 04"},
     {"Stations", GETSTATIONINFO,
-     "0200 00 01 0200000a0210 01 01 00 07 07 00 'printer'  @44 01 00 0200000a0230 01 02", {}, 2},
+     "0200 00 01 0200000a0210 01 01 00 07 07 00 'printer'  @44 01 00 0200000a0230 01 02", {}, {2}},
     {"BridgeGroups", GETBRIDGEINFO,
      "0300 0000"
      " 01 00 01 02 14 0f 0010 01 00 0000 00 00 0000"
@@ -83,7 +83,8 @@ const GetCase kCases[] = {
     {"NetBiosFilters", GETNETBIOSFILTERS,
      "0200 0000"
      " 80 01 00 00 0000 0200  01000000 'FILESERVER      '  81000000 'PRINTSERVER     '"
-     " 18 12 01 00 a300 0100  81000000 'RINGSERVER      '"},
+     " 18 12 01 00 a300 0100  81000000 'RINGSERVER      '",
+     {}, {3, 4, 5, 6, 17, 18, 19}},  // the descriptions and the walks of names
     {"CellCircuits", GETATMCELLCKTINFO,
      "03 00 0200  0000 e0 00 0200  02 00 0000 2000  02 01 0100 2101"
      " 0300 30 00 0100  02 02 0200 4000"},
@@ -91,7 +92,7 @@ const GetCase kCases[] = {
      "0200 0000  0000 f0 07 02 20 0000 0500 2c01  0100 20 08 00 21 0000 0600 2d01"},
     {"AtmElans", GETATMELANINFO, "0200 0000  00 04 21 00 a0 000000  02 05 20 00 70"},
     {"SignallingPorts", GETSIGPORTINFO,
-     "0400 0000 20 01 02 01 01  @12 21 02  @20 22 02  @28 23 02", {}, 0, false},
+     "0400 0000 20 01 02 01 01  @12 21 02  @20 22 02  @28 23 02", {}, {}, false},
     {"Signalling", GETATMSIGNALINFO, "#40 #31 P000001"},
     {"CallRoutes", GETLANECALLINFO,
      "0200 0000 00 '-' @26 0200 0000 0000  01 P000500 00 0200 0100 6800"},
@@ -115,7 +116,8 @@ const GetCase kCases[] = {
      "01000000 0301000c #360000 0300"
      " @14  0000 1000 0200000a0301 10000200000a0301 0100"
      " @64  0100 8000 0200000a0302 10000200000a0301 0000 0100"
-     " @114 0200 @132 0800"},
+     " @114 0200 @132 0800",
+     {}, {5, 6, 13, 14, 16, 18, 23}},  // the reads of a port's ifIndex and interface
     {"Resets", GETLASTRESETSTATUS,
      "0600  0000 #11 #12 #13 #14  0100 #21 #22 #23 #24  0200 #31 #32 #33 #34"
      " 0300 #41 #42 #43 #44  0400 #51 #52 #53 #54  0500 #61 #62 #63 #64"},
@@ -154,7 +156,7 @@ TEST_P(Get, ReportsTheFailureOfAnyRequest) {
             Wait(std::chrono::minutes(1));  // so that the ifIndex map is read in every run
             std::vector<BYTE> record(GetParam().get.recordSize);
             const int result = GetParam().get.call(*session, record);
-            const bool passedOver = ++request == GetParam().optionalRequest;
+            const bool passedOver = std::ranges::count(GetParam().optionalRequests, ++request) != 0;
             EXPECT_EQ(result, run.metFault() && !passedOver ? expected : swresult::kOk);
         };
         SweepAnswers(scenario, fault);

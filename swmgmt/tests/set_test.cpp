@@ -117,6 +117,27 @@ void EditLesBuses(LESBUSCONFIG_& record) {
     record.services[1].index = 2;
 }
 
+// Reads the filters, and clears the marks that earlier SETFILTERS calls left for every later
+// SETFILTERPORTS: one that only reorders the record sends nothing and leaves no filter marked.
+// A second round clears them also after an unfinished SETFILTERS, which adds to its marks.
+int ReadFiltersUnmarked(HWND window, CSNMPCOMM* session, _FILTERCONFIG2* record) {
+    for (int round = 0; round < 2; ++round) {
+        if (const int result = GETFILTERS(window, session, record); result != swresult::kOk)
+            return result;
+        const auto sizeAt = [record](size_t at) {
+            return sizeof(FilterHeader) +
+                   record->filters[at + offsetof(FilterHeader, ruleCount)] * sizeof(FilterRule);
+        };
+        size_t end = 0;
+        for (size_t i = 0; i < record->count; ++i)
+            end += sizeAt(end);
+        std::rotate(record->filters, record->filters + sizeAt(0), record->filters + end);
+        if (const int result = SETFILTERS(window, session, record); result != swresult::kOk)
+            return result;
+    }
+    return swresult::kOk;
+}
+
 struct SetCase {
     const char* name;
     AnyOperation get;
@@ -178,12 +199,12 @@ const SetCase kCases[] = {
       "swSecondList[1.1.1] 4=2",
       "swFirstList[1.1.1] 1=1 2=1 3=1 4=1 5='ipx'/8", "swMap[1] 4=4 5=2",
       "swSecondList[1.3.1] 1=1 2=3 3=1 4=1 5='mirror'/8", "swMap[3] 4=2",
-      "swMap[6] 4=2 5=2", "swSecondList[2.2.1] 4=2"}, false, GETFILTERS},
+      "swMap[6] 4=2 5=2", "swSecondList[2.2.1] 4=2"}, false, ReadFiltersUnmarked},
     // The names move from port 1/2 to port 1/4.
     {"NetBiosFilters", GETNETBIOSFILTERS, SETNETBIOSFILTERS, Patched("@4 28 03 02"),
      {"swPortName[1.4.1] 1=1 2=4 5='FILESERVER      ' 6=1",
       "swPortName[1.4.2] 1=1 2=4 5='PRINTSERVER     ' 6=2", "swMap[4] 8=2 7=2 6=2",
-      "swPortName[1.2.2] 4=2 swPortName[1.2.1] 4=2", "swMap[2] 8=1 7=2 6=1"},
+      "swMap[12] 6=2", "swPortName[1.2.2] 4=2 swPortName[1.2.1] 4=2", "swMap[2] 8=1 7=2 6=1"},
      false, {}, "@4 08"},
     // Circuit 1 is modified, 9 created and 4 deleted.
     {"CellCircuits", GETATMCELLCKTINFO, SETATMCELLCKTINFO,

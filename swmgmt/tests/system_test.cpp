@@ -73,10 +73,11 @@ TEST_F(Hardware, EachHalfOfAChassisSeesItsOwnBoards) {
     EXPECT_TRUE(HasImage(BytesOf(right.slots[1]), "01 02 02 01 00 18 18 2e"));
     EXPECT_TRUE(HasImage(BytesOf(right.slots[2]), "02 04 02 01 01 08 08 20"));
 
-    // Guessing the half would send every later change to the wrong slots.
-    network.GetFaults().Fail(2, simnet::Fault::Drop);
-    HARDWAREINFO hardware;
-    EXPECT_EQ(Call(GETHARDWAREINFO, hardware), wireresult::kTimeout);
+    // A half that cannot be read is taken for the left one, whatever went wrong.
+    for (const simnet::Fault fault : {simnet::Fault::Drop, simnet::Fault::GenErr}) {
+        network.GetFaults().Fail(2, fault);
+        EXPECT_EQ(Identify().switchType, 5);
+    }
 }
 
 TEST_F(Hardware, TheLastBoardMayEndTheComponentTable) {
@@ -117,6 +118,15 @@ TEST_F(Hardware, TheIfIndexMapLastsFifteenSecondsFromItsLastUse) {
 }
 
 using System = SwitchTest;
+
+// A manager may read them through the session.
+TEST_F(System, TheCacheBeginsWithTheHardwareAndTheSystem) {
+    const HARDWAREINFO hardware = Identify();
+    const SYSTEMCONFIG system = Read(GETSYSTEMINFO);
+    const auto* block = static_cast<const BYTE*>(session->shadow);
+    EXPECT_TRUE(SameBytes({block, sizeof(hardware)}, BytesOf(hardware)));
+    EXPECT_TRUE(SameBytes({block + sizeof(hardware), sizeof(system)}, BytesOf(system)));
+}
 
 TEST_F(System, ANewSessionJoinsTheCacheOfItsHost) {
     Identify();

@@ -6,42 +6,110 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 class Tables : public SwitchTest {
 protected:
     Tables() { Identify(); }
 };
 
-TEST_F(Tables, OneThatOutgrowsItsRecordFillsItAndCannotBeWrittenBack) {
+// Some records then end with the last entry that fits whole, and their SETs leave the rest alone.
+// The others are refused: their SETs would rewrite or delete what the record does not hold, or the
+// station table's count says that a station was left out.
+TEST_F(Tables, OneThatOutgrowsItsRecordFillsItAndIsWrittenBackOnlyIfThatIsSafe) {
     struct Case {
         AnyOperation get, set;
         std::string table, row;
         size_t countAt;
         int room;
+        bool keeps = false;
     };
     const Case cases[] = {
         {GETMULTITRAP, SETMULTITRAP, "swTrap", "$N 2", 0, 101},
         {GETSTATIONINFO, SETSTATIONINFO, "swStation", "$N 3 * 1 1", 0, 64},
         {GETBRIDGEINFO, SETBRIDGEINFO, "swGroup", "$N 1 1", 0, 32},
         {GETFILTERS, SETFILTERS, "swRule", "\"zzzzzzzz\" $N", 0, 3},
-        {GETATMCELLCKTINFO, SETATMCELLCKTINFO, "swCell", "$N 1 1 1 10", 2, 62},
-        {GETATMELANINFO, SETATMELANINFO, "swElan", "$N", 0, 16},
-        {GETSIGPORTINFO, SETSIGPORTINFO, "swAtmPort", "4 $N", 0, 24},
-        {GETLANELECSINFO, SETLANELECSINFO, "swLecs", "$N", 0, 1},
-        {GETLANELECINFO, SETLANELECINFO, "swLecList", "10.$N $N 4", 0, 2},
-        {GETLANELESBUSINFO, SETLANELESBUSINFO, "swLesBusPair", "2.$N $N", 0, 2},
+        {GETATMCELLCKTINFO, SETATMCELLCKTINFO, "swCell", "$N 1 1 1 10", 2, 62, true},
+        {GETATMELANINFO, SETATMELANINFO, "swElan", "$N", 0, 16, true},
+        {GETSIGPORTINFO, SETSIGPORTINFO, "swAtmPort", "4 $N", 0, 24, true},
+        // Port 1/2 has too many names, and the ring port after it is left out too.
+        {GETNETBIOSFILTERS, SETNETBIOSFILTERS, "swPortName", "1 2 $N", 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         std::vector<BYTE> record(c.get.recordSize);
         ASSERT_EQ(c.get.call(*session, record), 1);
-        Extend("table " + c.table + "\n for N 4 170\n row " + c.row + "\n end\n end");
-        EXPECT_EQ(c.get.call(*session, record), -1);
+        Extend("table " + c.table + "\n for N 4 250\n row " + c.row + "\n end\n end");
+        const size_t rows = Switch().Rows(c.table).size();
+        EXPECT_EQ(c.get.call(*session, record), c.keeps ? 1 : swresult::kOverflow);
         EXPECT_EQ(record[c.countAt], c.room);
+        EXPECT_THAT(TakeBoxes(), testing::SizeIs(c.keeps ? 1 : 0));
         network.ClearRequests();
-        EXPECT_EQ(c.set.call(*session, record), swresult::kNotRead);
-        EXPECT_THAT(network.Requests(), IsEmpty());
+        EXPECT_EQ(c.set.call(*session, record), c.keeps ? 1 : swresult::kNotRead);
+        EXPECT_THAT(TakeSets(), IsEmpty());
+        EXPECT_EQ(Switch().Rows(c.table).size(), rows);
     }
+}
+
+// The records hold one configuration server, four addresses of each kind for a client and three
+// address pairs for a service. What is beyond stays on the switch, untouched by the SETs.
+TEST_F(Tables, OneWhoseRecordHoldsOnlyAPartKeepsWhatFitsAndCanBeWrittenBack) {
+    const std::string p = "4700050000000000000000000200000000";
+    Extend("table swLecs\n row 2 " + p + "090300 " + p + "090400 " + p +
+           "090500 2 4500 2 1 1\n end\n"
+           "table swLecList\n for N 4 7\n row 1.$N $N 2 " +
+           p +
+           "05010$N 1\n end\n"
+           " row 1.8 8 4 " +
+           p +
+           "050108 1\n end\n"
+           "table swLesBusPair\n for N 2 4\n row 1.$N $N " +
+           p + "08030$N " + p + "08040$N 1\n end\n end");
+    const AnyOperation pairs[][2] = {{GETLANELECSINFO, SETLANELECSINFO},
+                                     {GETLANELECINFO, SETLANELECINFO},
+                                     {GETLANELESBUSINFO, SETLANELESBUSINFO}};
+    for (const auto& [get, set] : pairs) {
+        std::vector<BYTE> record(get.recordSize);
+        ASSERT_EQ(get.call(*session, record), 1);
+        network.ClearRequests();
+        EXPECT_EQ(set.call(*session, record), 1);
+        EXPECT_THAT(TakeSets(), IsEmpty());
+    }
+    TakeBoxes();
+
+    LECS_ATMF_LECS_CONFIG_ servers = Read(GETLANELECSINFO);
+    EXPECT_EQ(servers.count, 1);
+    EXPECT_EQ(servers.settings[0].index, 0);
+    servers.settings[0].flag9 = 0;
+    EXPECT_EQ(Call(SETLANELECSINFO, servers), 1);
+    EXPECT_THAT(TakeSets(),
+                ElementsAre(StartsWith("swLecs[1] 9=2 "), StartsWith("swLecs[1] 9=2 ")));
+    EXPECT_THAT(TakeBoxes(), IsEmpty());
+
+    const _LECCONFIG clients = Read(GETLANELECINFO);
+    EXPECT_THAT(TakeBoxes(), ElementsAre("Record Full: 127.0.10.1: the record has no room for an "
+                                         "address of client 1, which is left out."));
+    EXPECT_EQ(clients.count, 2);
+    EXPECT_EQ(clients.clients[0].otherCount, 4u);
+    EXPECT_EQ(clients.clients[0].otherAddresses[3].address[19], 0x06);  // and not 7
+    EXPECT_EQ(clients.clients[0].type4Count, 2u);
+    EXPECT_EQ(clients.clients[0].type4Addresses[1][19], 0x08);
+
+    const LESBUSCONFIG_ services = Read(GETLANELESBUSINFO);
+    EXPECT_THAT(TakeBoxes(), testing::SizeIs(1));
+    EXPECT_EQ(services.count, 2);
+    EXPECT_EQ(services.services[0].pairCount, 3);
+    EXPECT_EQ(services.services[0].pairs[2].address3[19], 0x03);
+}
+
+// Its column 3 comes twice.
+TEST_F(Tables, ALesBusRowIsAskedForItsSixteenObjects) {
+    LESBUSCONFIG_ services;
+    ASSERT_EQ(Call(GETLANELESBUSINFO, services), 1);
+    const std::vector<snmp::VarBind>& asked = network.Requests().front().message.bindings;
+    ASSERT_EQ(asked.size(), 16u);
+    EXPECT_EQ(asked[14].name, asked[11].name);
+    EXPECT_EQ(asked[11].name, network.Resolve("swLesBus.3.0"));
 }
 
 TEST_F(Tables, ACountOrLengthBeyondItsRoomIsRefusedBeforeAnythingIsSent) {
@@ -166,6 +234,107 @@ TEST_F(Tables, PortsThatShareTheirByteAreNotConfused) {
 
     ports.ports[3] = ports.ports[--ports.count];
     EXPECT_EQ(Call(SETPORTINFO, ports), swresult::kBadArgument);
+}
+
+TEST_F(Tables, PortSetsNeverUseAMapOlderThanThePortsAndFailForAPortWithoutIfIndex) {
+    Read(GETPORTINFO);
+    EXPECT_EQ(SETPORTS({}, &*session, kDisablePorts, 0, 0b1), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swIf[1] 7=2"));
+
+    Extend(
+        "use switch_interface 14 \"Ethernet 1/5\" 7 10000000 1 1 5 1\n"
+        "table swEthernetPort\n row 14 1 0 1 1\n end");
+    Read(GETPORTINFO);
+    EXPECT_EQ(SETPORTS({}, &*session, kDisablePorts, 0, 0b10000), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("swIf[14] 7=2"));
+
+    Extend("remove swMap.1.14");
+    Wait(std::chrono::seconds(16));
+    EXPECT_EQ(SETPORTS({}, &*session, 0, 0, 0b10000), swresult::kBadArgument);
+    EXPECT_THAT(TakeSets(), IsEmpty());
+}
+
+// The ports that the GETs saw on interface 1, which has left the map since; and a NetBIOS port on
+// slot 5, where there is none.
+TEST_F(Tables, ASetThatCannotAddressItsPortFails) {
+    struct Case {
+        AnyOperation prepare, get, set;
+        const char* edit;
+        size_t sets = 0;
+    };
+    const Case cases[] = {
+        {{}, GETPORTINFO, SETPORTINFO, "@8 02"},
+        {GETFILTERS, GETFILTERPORTS, SETFILTERPORTS, "@5 e0"},
+        // The ports before it are written.
+        {{}, GETNETBIOSFILTERS, SETNETBIOSFILTERS, "0300 @80 00 40", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        Restart();
+        Identify();
+        if (c.prepare.call) {
+            std::vector<BYTE> prepared(c.prepare.recordSize);
+            ASSERT_EQ(c.prepare.call(*session, prepared), 1);
+        }
+        std::vector<BYTE> record(c.get.recordSize);
+        ASSERT_EQ(c.get.call(*session, record), 1);
+        Extend("for C 1 9\n remove swMap.$C.1\n end");
+        Wait(std::chrono::seconds(16));
+        Patch(record, c.edit);
+        network.ClearRequests();
+        EXPECT_EQ(c.set.call(*session, record), swresult::kBadArgument);
+        EXPECT_THAT(TakeSets(), testing::SizeIs(c.sets));
+    }
+}
+
+TEST_F(Tables, AFilterPortBeyondWhatTheRecordNamesIsLeftOutAndReportedOnce) {
+    Extend(
+        "table swFirstList\n row 1 17 1 1 \"ipx\\0\\0\\0\\0\\0\"\n"
+        " row 1 18 1 1 \"ipx\\0\\0\\0\\0\\0\"\n end");
+    Read(GETFILTERS);
+    _FILTERPORTCONFIG_2 ports = Read(GETFILTERPORTS);
+    EXPECT_EQ(ports.count, 2);
+    EXPECT_THAT(TakeBoxes(), ElementsAre("Record Full: 127.0.10.1: the record has no room for "
+                                         "port 1/17, which is left out."));
+    ports.count = 0;
+    EXPECT_EQ(Call(SETFILTERPORTS, ports), 1);
+    EXPECT_EQ(Switch().Rows("swFirstList").size(), 2u);
+
+    // On wide boards the second rule of "ipx" names agent port 1/17 too.
+    Extend("swSystem.2.0 oid enterprises.930.1.3");
+    Identify();
+    TakeBoxes();
+    _FILTERCONFIG2 filters = Read(GETFILTERS);
+    EXPECT_EQ(filters.count, 2);
+    EXPECT_THAT(TakeBoxes(), ElementsAre("Record Full: 127.0.10.1: the record has no room for "
+                                         "port 1/17, which is left out."));
+    EXPECT_EQ(Call(SETFILTERS, filters), 1);
+    EXPECT_THAT(TakeSets(), IsEmpty());
+    // "mirror" can be changed, but "ipx" cannot be rewritten without losing the port.
+    filters.filters[116 + offsetof(FilterHeader, name)] = 'n';
+    EXPECT_EQ(Call(SETFILTERS, filters), 1);
+    EXPECT_THAT(TakeSets(),
+                ElementsAre(StartsWith("swRule[109.105"), StartsWith("swRule[110.105")));
+    filters.filters[offsetof(FilterHeader, name)] = 'j';
+    EXPECT_EQ(Call(SETFILTERS, filters), swresult::kOverflow);
+    EXPECT_THAT(TakeSets(), IsEmpty());
+    EXPECT_EQ(Switch().Rows("swRule").size(), 3u);
+}
+
+TEST_F(Tables, AMajorChangeIsRaisedByTheCallThatMadeItAndNoOther) {
+    LECS_ATMF_ELAN_CFG elans = Read(GETLANEELANINFO);
+    elans.elans[0].value4 ^= 1;
+    elans.elans[1].value4 ^= 1;
+    Refuse("swLecsElan.6.2");
+    EXPECT_EQ(Call(SETLANEELANINFO, elans), wireresult::kGenErr);
+    EXPECT_EQ(*session->majorChangeFlag, 1);  // the first ELAN has changed
+
+    *session->changedFlag = *session->majorChangeFlag = 0;
+    STATIONCONFIG stations = Read(GETSTATIONINFO);
+    --stations.count;
+    EXPECT_EQ(Call(SETSTATIONINFO, stations), 1);
+    EXPECT_EQ(*session->changedFlag, 1);
+    EXPECT_EQ(*session->majorChangeFlag, 0);
 }
 
 TEST_F(Tables, AnUnknownKindOfInterfaceIsReportedAndKept) {
