@@ -260,10 +260,11 @@ int Transports::ReadChannel(int channel, NETADDRESS& source, Bytes buffer) const
                     : ip->readNovell(m_window, 0, channel, buffer.data(), Length(buffer), 0, 0);
 }
 
-ConstBytes Transports::Read(NETADDRESS& source, Bytes buffer) const {
+ConstBytes Transports::Read(NETADDRESS& source, Bytes buffer, bool& cut) const {
     int length = ReadChannel(bridge::kAnswerChannel, source, buffer);
     if (length < 0 && m_traps)
         length = ReadChannel(bridge::kTrapChannel, source, buffer);
+    cut = length > Length(buffer);
     return buffer.first(std::clamp(length, 0, Length(buffer)));
 }
 

@@ -31,8 +31,9 @@ public:
     WORD TicksFor(const XLTRREQUEST& header) const;
 
     // Reads an answer or, failing that, a trap into a buffer of XLTR_RXBUF_SIZE bytes; empty if
-    // there is neither. `source` names the protocol, and gets the sender of an IPX datagram.
-    ConstBytes Read(NETADDRESS& source, Bytes buffer) const;
+    // there is neither. `source` names the protocol, and gets the sender of an IPX datagram. `cut`
+    // tells whether the datagram was longer than the buffer, which holds its start.
+    ConstBytes Read(NETADDRESS& source, Bytes buffer, bool& cut) const;
 
     int GetStackInfo(HINSTANCE instance, int type, Bytes buffer) const;
 

@@ -206,6 +206,21 @@ TEST_F(WindowTest, AnOpenThatFailsSaysWhyAndLeavesNothing) {
     }
 }
 
+TEST_F(WindowTest, AnAnswerTooLargeToReadEndsItsRequestAsTooBigAtOnce) {
+    device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(XLTR_RXBUF_SIZE, 'x')));
+    const Instant start = Now();
+    const Returned block =
+        Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})});
+    EXPECT_EQ(block.Status(), Status::TooBig);
+    EXPECT_LT(Now() - start, 400ms);
+    EXPECT_EQ(network.Requests().size(), 1U);
+
+    device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(1900, 'x')));
+    EXPECT_EQ(Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})})
+                  .Status(),
+              Status::ValueCut);
+}
+
 TEST_F(WindowTest, ATargetOnTheSerialLineWaitsLongerAndIsAnsweredFromABlock) {
     const Descriptor line(::posix_openpt(O_RDWR | O_NOCTTY));
     ASSERT_EQ(::unlockpt(line.Get()), 0);
