@@ -83,6 +83,8 @@ private:
 
     HWND m_window{};
     bool m_traps = false;
+    mutable bool m_toldNoIp = false;  // that no transport carries requests to such addresses
+    mutable bool m_toldNoIpx = false;
     WORD m_networkTicks = 0;
     WORD m_asyncTicks = 0;
     AsyncLine m_async;
