@@ -1,6 +1,7 @@
 #include "hubscan/include/hubscan.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cli/command.h"
 #include "cli/output.h"
@@ -24,6 +25,8 @@ std::string TakeArgument(const std::string& argument, Job& job) {
         NETADDRESS& seed = job.seeds.emplace_back();
         if (!iTextToNetAddr(seed, argument.substr(2)) || bIsNullNetAddr(seed))
             return "-n needs the address of a device, as in -n192.0.2.7";
+        if (const char* reason = pszNoAgentReason(seed))
+            return "no device can be at " + argument.substr(2) + " (" + reason + ")";
         return job.seeds.size() > kHubscanMaxAddresses ? "there can be at most 255 seeds" : "";
     }
     if (!argument.starts_with("-r"))
@@ -36,15 +39,20 @@ std::string TakeArgument(const std::string& argument, Job& job) {
     return "";
 }
 
+struct Found {
+    std::vector<NETADDRESS> modules;
+    int errors = 0;  // that hubscan has reported
+};
+
 // Nothing, after an error has been printed, if hubscan handed nothing back.
-std::optional<std::vector<NETADDRESS>> Discover(Job job) {
-    std::optional<std::vector<NETADDRESS>> modules;
+std::optional<Found> Discover(Job job) {
+    std::optional<Found> found;
     const auto onMessage = [&](HWND window, WORD message, WPARAM wParam, LPARAM lParam) -> LRESULT {
         if (message != kResultMessage)
             return DefWindowProc(window, message, wParam, lParam);
         // A shutdown may have taken hubscan, and its list, since this was posted.
         if (PostMessage(HWND(wParam), WM_CLOSE))
-            modules = ReadHubscanList(HGLOBAL(LOWORD(lParam)));
+            found = Found{ReadHubscanList(HGLOBAL(LOWORD(lParam))), HIWORD(lParam)};
         return 0;
     };
     const OwnedWindow client({.procedure = onMessage});
@@ -55,9 +63,9 @@ std::optional<std::vector<NETADDRESS>> Discover(Job job) {
 
     const ProgressLine progress;
     const ExecResult server = StartServer("hubscan", job.switches);
-    if (server && !RunServerUntil(server.task, [&] { return modules.has_value(); }))
+    if (server && !RunServerUntil(server.task, [&] { return found.has_value(); }))
         PrintError("hubscan was stopped before it had finished");
-    return modules;
+    return found;
 }
 
 ExitStatus Hubscan(const Invocation& invocation) {
@@ -69,20 +77,26 @@ ExitStatus Hubscan(const Invocation& invocation) {
     if (job.seeds.empty())
         return invocation.BadUsage("name a hub to start from with -nADDRESS");
 
-    const std::optional<std::vector<NETADDRESS>> modules = Discover(job);
-    if (!modules)
+    const std::optional<Found> found = Discover(job);
+    if (!found)
         return ExitStatus::Failed;
-    if (!modules->empty())
+    const std::vector<NETADDRESS>& modules = found->modules;
+    if (!modules.empty())
         PrintRow({"address"});
-    for (const NETADDRESS& module : *modules)
+    for (const NETADDRESS& module : modules)
         PrintRow({vNetAddrToText(module)});
 
     // A seed that answers is always listed, if there is room.
+    bool seedsAnswered = true;
     for (const NETADDRESS& seed : job.seeds) {
-        if (modules->size() < kHubscanMaxAddresses && std::ranges::count(*modules, seed) == 0)
+        if (modules.size() < kHubscanMaxAddresses && std::ranges::count(modules, seed) == 0) {
             PrintError("no answer from " + vNetAddrToText(seed) + "; check address and community");
+            seedsAnswered = false;
+        }
     }
-    return modules->empty() ? ExitStatus::Failed : ExitStatus::Done;
+    if (found->errors > 0 && seedsAnswered)
+        PrintError("the list is incomplete: see above what hubscan could not read");
+    return seedsAnswered && found->errors == 0 ? ExitStatus::Done : ExitStatus::Failed;
 }
 
 const CommandRegistration kRegistration({

@@ -50,6 +50,31 @@ void PrintNode(const TopologyNode& node) {
               std::to_string(record.cluster), StatusText(record.status), Join(addresses, ",")});
 }
 
+std::string LossText(ModuleLoss loss) {
+    switch (loss) {
+    case ModuleLoss::NoAnswer:
+        return "no answer, or an agent of no known kind; listed without its nodes";
+    case ModuleLoss::NotAsked:
+        return "its tables could not be asked for; listed with what was read";
+    default:
+        return "its tables could not all be read, also when asked once more; listed with what was "
+               "read";
+    }
+}
+
+// A result that is not whole says what it lacks, and the command fails.
+ExitStatus ReportLosses(const NodeTopology& topology) {
+    if (topology.entriesLeftOut != 0) {
+        PrintError(Format(
+            "the seed lists more modules than the %d that a run takes: %d entries "
+            "were left out",
+            static_cast<int>(kMeshmapMaxModules), static_cast<int>(topology.entriesLeftOut)));
+    }
+    for (const LostModule& lost : topology.lostModules)
+        PrintError(vNetAddrToText(lost.address) + ": " + LossText(lost.loss));
+    return topology.IsWhole() ? ExitStatus::Done : ExitStatus::Failed;
+}
+
 ExitStatus RunMeshmap(const Invocation& invocation) {
     if (const std::string complaint = CheckSwitches(invocation.arguments); !complaint.empty())
         return invocation.BadUsage(complaint);
@@ -84,7 +109,7 @@ ExitStatus RunMeshmap(const Invocation& invocation) {
     PrintRow({"kind", "mac", "module", "slot", "port", "cluster", "status", "addresses"});
     for (const TopologyNode& node : topology->nodes)
         PrintNode(node);
-    return ExitStatus::Done;
+    return ReportLosses(*topology);
 }
 
 const CommandRegistration kRegistration({
@@ -93,12 +118,14 @@ const CommandRegistration kRegistration({
     .summary = "list the hub modules of a segment and the nodes on their ports",
     .help = R"(
   -nADDRESS    the seed: any hub management module of the segment, by IP or IPX address
-  -rCOMMUNITY  the community for the seed's topology tables
-  -tSECONDS    the time-out for them
+  -rCOMMUNITY  the community for all that is asked of the seed
+  -tSECONDS    the time-out for it
 
-The node tables of every module, the seed's too, are read with the community and time-out that
-DEVICES.INI has for it, or else with the defaults of TARSIK.INI. A module that does not answer is
-listed without nodes. With --demo, try -n127.0.30.1 (Ethernet) and -n127.0.31.1 (token ring).
+The tables of every other module are read with the community and time-out that DEVICES.INI has
+for it, or else with the defaults of TARSIK.INI. A module whose tables cannot all be read, also
+when asked once more, is listed with what was read and named here; the command then exits 1, as it
+does when the seed lists more modules than a run takes. With --demo, try -n127.0.30.1 (Ethernet), -n127.0.31.1 (token ring) and -n127.0.34.1 (a
+segment with a hub that is switched off).
 )",
     .run = RunMeshmap,
     .sampleArguments = {"-n127.0.30.1"},

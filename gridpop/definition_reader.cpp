@@ -94,11 +94,20 @@ private:
                                                             : table.flags & ~kTableWalked;
         table.popMenu = Text("PopMenu").value_or("");
         if (const int type = Number("DeviceType"))
-            table.Descriptor().stDesc.wDeviceType = static_cast<WORD>(type);
+            OfDeviceType(static_cast<WORD>(type));
         table.srcIndexKey = Number("SrcIndexKey");
         table.encodeFactor = Number("EncodeFactor");
         table.indexOffset = std::max(Number("IndexOffset"), 0);
         table.indexDescription = Text("IndexDesc").value_or("");
+    }
+
+    // The table is of another device: its cells, its name in Options and the popups that its
+    // rows open are that device's.
+    void OfDeviceType(WORD type) {
+        AGENTDESC& device = m_table.Descriptor().stDesc;
+        device.wDeviceType = type;
+        device.ulDeviceDBID = dwGetDeviceDBID(type);
+        m_table.names = DeviceNames::Of(device);
     }
 
     std::vector<std::string> ObjectKeys() {
@@ -149,19 +158,20 @@ private:
             const size_t comma = entry.find(',');
             item.name = entry.substr(0, std::min({comma, entry.find('/'), kMaxName}));
             item.operand = comma == std::string::npos ? j : kNoOperand;
+            if (comma == std::string::npos && j >= table.objectCount)
+                return POPERR_DEFINITION;
             if (comma != std::string::npos)
                 if (const int error = ReadOperand(Trim(entry.substr(comma + 1)), item))
                     return error;
             if (item.rate == RateKind::None)
                 item.skipsFirstPass = -1;
-            if (!item.formula && item.operand >= table.objectCount)
-                return POPERR_DEFINITION;
         }
         return IndexDescriptionFits() ? 0 : POPERR_DEFINITION;
     }
 
     // "O3", or "F1" and that formula; anything else leaves the column without an operand, which a
-    // table of one line fills with the device's name.
+    // table of one line fills with the device's name. A formula may be a rate kind alone
+    // ("F0=;GroupRate"): a GroupRate column takes its values from the groups' objects.
     int ReadOperand(std::string_view reference, GridItem& item) {
         GridTable& table = m_table;
         const int number = LeadingInteger(reference.substr(std::min<size_t>(1, reference.size())));

@@ -32,17 +32,41 @@ float ColumnValue(const GridTable& table, const std::vector<ObjectValue>& object
     return static_cast<float>(objects[operand].Value(table.baseline));
 }
 
-// A rate column shows each group's share of the column's sum, once that sum is above 1.
-void ScaleRates(const GridTable& table, std::vector<float>& values, RateKind rate) {
+// A TableRate column shows each row's share of the column's sum, once that sum is above 1.
+void ScaleTableRates(const GridTable& table, std::vector<float>& values) {
     const size_t series = table.items.size();
     for (size_t k = 0; k < series; ++k) {
-        if (table.items[k].rate != rate)
+        if (table.items[k].rate != RateKind::TableRate)
             continue;
         float sum = 0;
         for (size_t at = k; at < values.size(); at += series)
             sum += values[at];
         for (size_t at = k; sum > kLeastRateSum && at < values.size(); at += series)
             values[at] = values[at] / sum * 100;
+    }
+}
+
+// Column g of a GroupRate shows how group c's object g shares the sum of every group's object g,
+// once that sum is above 1; below it, the column shows nothing. Each group has objects of its own,
+// where the column's formula has one result for all of them.
+void GroupRates(const GridTable& table, std::vector<float>& values) {
+    const size_t series = table.items.size();
+    const auto perGroup = static_cast<size_t>(table.objectsPerGroup);
+    const auto value = [&](size_t group, size_t column) {
+        const size_t object = group * perGroup + column;
+        return column < perGroup && std::cmp_less(object, table.objectCount)
+                   ? static_cast<float>(table.objects[object].Value(table.baseline))
+                   : 0.0F;
+    };
+    for (size_t column = 0; column < series; ++column) {
+        if (table.items[column].rate != RateKind::GroupRate)
+            continue;
+        float sum = 0;
+        for (size_t group = 0; group < table.groupCount; ++group)
+            sum += value(group, column);
+        for (size_t group = 0; group < table.groupCount; ++group)
+            values[group * series + column] =
+                sum > kLeastRateSum ? value(group, column) / sum * 100 : 0.0F;
     }
 }
 
@@ -59,7 +83,7 @@ ChartData ChartDataOf(const GridTable& table) {
                 data.values.push_back(ColumnValue(table, table.objects, item,
                                                   table.GroupOperand(item, group), item.result));
         }
-        ScaleRates(table, data.values, RateKind::GroupRate);
+        GroupRates(table, data.values);
         return data;
     }
     for (size_t row = 0; row < table.rows.size(); ++row) {
@@ -69,7 +93,7 @@ ChartData ChartDataOf(const GridTable& table) {
             data.values.push_back(ColumnValue(table, each.objects, table.items[k],
                                               table.items[k].operand, each.values[k]));
     }
-    ScaleRates(table, data.values, RateKind::TableRate);
+    ScaleTableRates(table, data.values);
     return data;
 }
 

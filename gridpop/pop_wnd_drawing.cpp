@@ -6,8 +6,6 @@
 namespace marquent::gridpop {
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr int kLeastHeightForFrame = 11;
 
 // A walked table is named by its rows, and has no caption of its own.
@@ -59,17 +57,10 @@ void CPopWnd::vUpdatePane(WORD pane) {
     const GridTable& first = *m_tables.front();
     const bool showsDelta = first.baseline && first.counterMode == CounterMode::Delta;
     const auto wants = [pane](WORD each) { return pane == 0 || pane == each; };
-    if (wants(kPaneStatus)) {
+    if (wants(kPaneStatus))
         // Rows without some of their values are no whole answer, though the rest is shown.
-        const bool whole = first.status == POLLST_OK && first.lacking.empty();
-        m_statusBar.SetPaneColor(kPaneStatus, whole ? kGreen : kRed);
-        if (first.status > POLLST_OK)
-            m_statusBar.SetPaneText(kPaneSpare, PollStatusText(first.status));
-        else if (!whole)
-            m_statusBar.SetPaneText(kPaneSpare, "Not given: " + Join(first.lacking, ", "));
-        else
-            m_statusBar.SetPaneText(kPaneSpare, "    ");
-    }
+        ShowPollStatus(first.status,
+                       first.lacking.empty() ? "" : "Not given: " + Join(first.lacking, ", "));
     if (wants(kPaneDate))
         m_statusBar.SetPaneText(kPaneDate, showsDelta ? first.resetDate : first.date);
     if (wants(kPaneTime))

@@ -43,8 +43,19 @@ void Walk::Handle(const MibReplyView& reply) {
         reply.Status() == XltrStatus::NoSuchName && IsTopologyTable(ActionOf(header));
     if (reply.Succeeded() || isEmptyTable)
         Dispatch(reply);
+    else
+        NoteFailure(header);
     if (IsWaitedFor(header))
         EndWait(header);
+}
+
+// What a node would have asked next is lost with the reply. A query's device may still be asked
+// again, by its own node.
+void Walk::NoteFailure(const XLTRREQUEST& header) {
+    if (IsQuery(header))
+        m_unidentified.insert(header.target);
+    else if (ActionOf(header) != Action::ChassisAttachment)
+        NoteUnread(header.target);
 }
 
 void Walk::EndWait(const XLTRREQUEST& header) {

@@ -24,7 +24,7 @@ NodePtr MakeSwitch(SwitchKind kind, const Origin& origin, const NETADDRESS& addr
 }
 
 bool PortClaim::Visit(Port port, const NETADDRESS& address) {
-    if (bIsNullNetAddr(address))
+    if (!m_walk.IsAgentAddress(address))
         return false;
     const bool isNew = m_walk.iAddVisited(address);
     if (!isNew)

@@ -66,14 +66,14 @@ void CFlatnet::iOnNmmType(NmmType type) {
     m_hasCairnTableToo = type == NmmType::MultiSegmentAndCairn;
     switch (type) {
     case NmmType::BrioEnet:
-        Ask(Action::BrioEnetTable);
+        AskOrReport(Action::BrioEnetTable);
         break;
     case NmmType::CairnEnet:
-        Ask(Action::CairnEnetTable);
+        AskOrReport(Action::CairnEnetTable);
         break;
     case NmmType::CairnMultiSegment:
     case NmmType::MultiSegmentAndCairn:
-        Ask(Action::MultiSegmentTable);
+        AskOrReport(Action::MultiSegmentTable);
         break;
     case NmmType::BrioRing:
     case NmmType::CairnRing:
@@ -90,7 +90,7 @@ void CFlatnet::iOnNmmType(NmmType type) {
 template <class Rows>
 void CFlatnet::WalkSwitches(const Rows& rows, DWORD segmentId) {
     for (const auto& row : rows) {
-        if (bIsNullNetAddr(row.address) || !m_walk.iAddVisited(row.address))
+        if (!m_walk.IsAgentAddress(row.address) || !m_walk.iAddVisited(row.address))
             continue;
         const SwitchKind kind = m_walk.iSwitchKind(row.chassisType, row.address);
         if (NodePtr node = MakeSwitch(kind, {m_walk, this, m_address, segmentId}, row.address))

@@ -25,8 +25,9 @@ int CHubscanFrame::OnCreate() {
         AfxMessageBox("Failed to start SNMP translator");
         return -1;
     }
-    m_walk.emplace(m_hWnd, m_settings, m_trace, m_command,
-                   [this](std::span<const NETADDRESS> results) { HandBack(results); });
+    m_walk.emplace(
+        m_hWnd, m_settings, m_trace, m_command,
+        [this](std::span<const NETADDRESS> results, int errors) { HandBack(results, errors); });
     m_walk->Start();
     return 0;
 }
@@ -47,7 +48,7 @@ void CHubscanFrame::StopWalk() {
     iXltrClose();
 }
 
-void CHubscanFrame::HandBack(std::span<const NETADDRESS> results) {
+void CHubscanFrame::HandBack(std::span<const NETADDRESS> results, int errors) {
     // The block is all zero, and one record longer than the longest list.
     std::ranges::copy(results, m_resultList.Lock().Array<NETADDRESS>().begin());
     if (m_settings.debugLines) {
@@ -58,8 +59,10 @@ void CHubscanFrame::HandBack(std::span<const NETADDRESS> results) {
     if (!IsWindow(m_command.caller)) {
         m_resultList.Reset();
         PostMessage(WM_CLOSE);
-    } else if (!marquent::PostMessage(m_command.caller, m_command.message, m_hWnd,
-                                      m_resultList.Handle())) {
+    } else if (!marquent::PostMessage(
+                   m_command.caller, m_command.message, m_hWnd,
+                   MAKELONG(m_resultList.Handle(),
+                            static_cast<WORD>(std::min(errors, int{UINT16_MAX}))))) {
         m_resultList.Reset();
     }
 }

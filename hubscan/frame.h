@@ -25,7 +25,7 @@ private:
     void OnShutdown() { DestroyWindow(); }
 
     void StopWalk();
-    void HandBack(std::span<const NETADDRESS> results);
+    void HandBack(std::span<const NETADDRESS> results, int errors);
 
     Settings m_settings;
     Trace m_trace;

@@ -62,6 +62,8 @@ void Requester::AddressBlock(const LockedBlock& block, const NETADDRESS& target)
     WORD timeOut = 0;
     if (community.empty() && !bGetCommunityByAddr(target, CommunityKind::Read, community, timeOut))
         timeOut = kUnknownDeviceTimeOut;
+    if (community.empty())
+        community = m_defaultCommunity;
 
     XLTRREQUEST& header = *block.As<XLTRREQUEST>();
     header.target = target;

@@ -28,9 +28,13 @@ bool IsWaitedFor(const XLTRREQUEST& header);
 
 class Requester {
 public:
-    // Replies go to the window, which must also pass its WM_TIMER on to OfferAgain.
-    Requester(HWND window, std::string community, const Trace& trace)
-        : m_window(window), m_community(std::move(community)), m_trace(trace) {}
+    // Replies go to the window, which must also pass its WM_TIMER on to OfferAgain. A community
+    // given here serves every device; else the device store's does, or else the default.
+    Requester(HWND window, std::string community, std::string defaultCommunity, const Trace& trace)
+        : m_window(window),
+          m_community(std::move(community)),
+          m_defaultCommunity(std::move(defaultCommunity)),
+          m_trace(trace) {}
 
     bool bSendRequest(const Request& request);
     // Has a block come to the window as if from the translator.
@@ -63,6 +67,7 @@ private:
 
     HWND m_window;
     std::string m_community;
+    std::string m_defaultCommunity;
     const Trace& m_trace;
     int m_outstanding = 0;
     int m_waitCount = 0;

@@ -12,11 +12,11 @@ std::string CRingNode::Whereabouts() const {
 bool CRingNode::bSendRingTable(NmmType type) {
     switch (type) {
     case NmmType::BrioRing:
-        return Ask(Action::BrioRingTable);
+        return AskOrReport(Action::BrioRingTable);
     case NmmType::CairnRing:
-        return Ask(Action::CairnRingTable);
+        return AskOrReport(Action::CairnRingTable);
     case NmmType::CairnRingV2:
-        return Ask(Action::CairnRingTableV2);
+        return AskOrReport(Action::CairnRingTableV2);
     default:
         m_walk.vReportError(error::kBadNmmType, &m_address, static_cast<int>(type));
         return false;
@@ -48,7 +48,7 @@ void CRingNode::WalkSwitches(const MibReplyView& reply) {
     if (QueryAll(masters))
         return m_walk.Defer(reply);
     for (const Row& row : masters) {
-        if (m_walk.iAddVisited(row.address) &&
+        if (m_walk.IsAgentAddress(row.address) && m_walk.iAddVisited(row.address) &&
             m_walk.Identities().SwitchKindAt(row.address) == SwitchKind::Vandrel)
             m_children.Add(std::make_unique<CRingSwitch>(m_walk, *this, row.address, 0));
     }

@@ -10,6 +10,7 @@ namespace marquent::hubscan {
 namespace {
 
 constexpr size_t kMaxDirectory = 255;
+constexpr char kUsualCommunity[] = "tavorn";
 constexpr BYTE kHubChassis[] = {1, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 18, 20, 21};
 constexpr BYTE kBrioBoxes[] = {2, 3};
 
@@ -33,6 +34,8 @@ std::optional<Settings> Settings::Read(HINSTANCE instance) {
     settings.m_switchesInBrioBox = number("RecognizeSwitchesInBrioBox") != 0;
     settings.traceBits = static_cast<WORD>(number("TraceLevel"));
     settings.filterOtherSubnets = number("FilterOtherSubNets") != 0;
+    settings.defaultCommunity =
+        GetPrivateProfileString(kHostSection, "DefaultReadCommunity", kUsualCommunity, file);
     settings.AddChassisSwitches(GetPrivateProfileString("Chassis Types", "Switches", "", file));
     return settings;
 }

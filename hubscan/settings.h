@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     WORD traceBits = 0;
     bool debugLines = false;
     bool filterOtherSubnets = false;
+    // For a device that DEVICES.INI gives none.
+    std::string defaultCommunity;
 
 private:
     struct ChassisSwitch {

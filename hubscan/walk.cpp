@@ -27,7 +27,7 @@ Walk::Walk(HWND window, const Settings& settings, const Trace& trace, const Comm
       m_trace(trace),
       m_seeds(command.seeds),
       m_handBack(std::move(handBack)),
-      m_requester(window, command.community, trace),
+      m_requester(window, command.community, settings.defaultCommunity, trace),
       m_deferred(trace) {}
 
 void Walk::OnTimer() {
@@ -71,10 +71,28 @@ void Walk::GoToNextSeed() {
         m_root = std::make_unique<CFlatnet>(Origin{*this}, m_seed);
         return;
     }
+    ReportUnread();
+    if (m_finished)  // abandoned behind a message box
+        return;
     m_finished = true;
     m_trace.WriteList(TraceGroup::Walk, "\n\nReturning Rep NMM List:\n", m_results.Addresses(),
                       "\t");
-    m_handBack(m_results.Addresses());
+    m_handBack(m_results.Addresses(), m_errors);
+}
+
+// A device that answered later is not missing.
+void Walk::ReportUnread() {
+    for (const NETADDRESS& address : m_unidentified) {
+        if (!m_identities.HasIdentity(address))
+            NoteUnread(address);
+    }
+    for (const NETADDRESS& address : std::exchange(m_unread, {}))
+        vReportError(error::kNotRead, &address);
+}
+
+void Walk::NoteUnread(const NETADDRESS& address) {
+    if (std::ranges::find(m_unread, address) == m_unread.end())
+        m_unread.push_back(address);
 }
 
 // A reply that cannot be read back is lost, and with it the name of its device.
@@ -101,17 +119,36 @@ WORD Walk::Enrol(CWalkNode& node) {
     return static_cast<WORD>(number);
 }
 
-bool Walk::Ask(const CWalkNode& node, Action action, const NETADDRESS& target, Port port) {
-    if (node.Number() && m_requester.bSendRequest({action, target, node.Number(), port}))
+bool Walk::IsAgentAddress(const NETADDRESS& address) const {
+    const char* reason = pszNoAgentReason(address);
+    if (reason && !bIsNullNetAddr(address) && !std::exchange(m_refusedAddress, true)) {
+        m_trace.Write(TraceGroup::Walk, "\nNo agent can be at " + vNetAddrToText(address) + " (" +
+                                            reason +
+                                            "): it is not asked, nor any other such address\n");
+    }
+    return reason == nullptr;
+}
+
+// Without its attachment a hub's segment is not known, and the walk behind it only less choosy.
+bool Walk::Ask(const CWalkNode& node, Action action, const NETADDRESS& target, IfNotSent ifNotSent,
+               Port port) {
+    if (node.Number() && IsAgentAddress(target) &&
+        m_requester.bSendRequest({action, target, node.Number(), port}))
         return true;
-    vReportError(action == Action::SysObjectId ? error::kQueryNotSent : error::kTableNotSent,
-                 &target);
+    if (action == Action::SysObjectId)
+        vReportError(error::kQueryNotSent, &target);
+    else if (ifNotSent == IfNotSent::Report)
+        vReportError(error::kTableNotSent, &target);
+    else if (action != Action::ChassisAttachment)
+        NoteUnread(target);
     return false;
 }
 
 // A second table that names the device must wait as well, or it would take a switch for a hub.
 bool Walk::bQuerySysObjectId(const NETADDRESS& address) {
-    if (bIsNullNetAddr(address) || m_identities.Holds(address))
+    if (!IsAgentAddress(address))
+        return false;
+    if (m_identities.Holds(address))
         return m_queriesUnderWay.contains(address);
     m_identities.AddPlaceholder(address);
     if (!m_requester.bSendRequest({Action::SysObjectId, address})) {
@@ -128,6 +165,8 @@ SwitchKind Walk::iSwitchKind(BYTE chassisType, const NETADDRESS& address) const 
 }
 
 void Walk::List(const NETADDRESS& address) {
+    if (!IsAgentAddress(address))
+        return;
     if (m_results.Addresses().size() < kHubscanMaxAddresses)
         m_results.Add(address);
     else if (!IsListed(address) && !std::exchange(m_listOverflowed, true))
@@ -145,9 +184,10 @@ void Walk::ShowProgressIfAttachedToSeed(const NETADDRESS& address) {
         ShowProgress(address);
 }
 
-void Walk::vReportError(const char* format, const NETADDRESS* address, int number) const {
+void Walk::vReportError(const char* format, const NETADDRESS* address, int number) {
     if (m_finished)
         return;
+    ++m_errors;
     const std::string where = address ? vNetAddrToText(*address) : "<TopOfStack>";
     const std::string text = Format(format, where.c_str(), number);
     m_trace.Write(TraceGroup::Walk, "\nError: " + text + "\n");

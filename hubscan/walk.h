@@ -26,11 +26,19 @@ inline constexpr char kBadNmmType[] = "NMM Type for %s has invalid value: %d\n";
 inline constexpr char kTableCut[] = "A table of %s is too long: only %d rows are walked\n";
 inline constexpr char kListFull[] =
     "The result list is full: %s is left out, as is any other after the first %d\n";
+inline constexpr char kNotRead[] = "%s could not be read, nor what lies behind it\n";
 }  // namespace error
 
 class Walk {
 public:
-    using HandBack = std::function<void(std::span<const NETADDRESS> results)>;
+    // The results, and how many errors the walk reported: 0 if nothing was lost.
+    using HandBack = std::function<void(std::span<const NETADDRESS> results, int errors)>;
+
+    // What the walk does for a node whose request cannot be sent.
+    enum class IfNotSent {
+        Note,    // names the device at the end, among those that could not be read
+        Report,  // reports the table as not sent, at once
+    };
 
     Walk(HWND window, const Settings& settings, const Trace& trace, const CommandLine& command,
          HandBack handBack);
@@ -49,8 +57,13 @@ public:
 
     // The number under which the node gets its replies; 0 if none is left.
     WORD Enrol(CWalkNode& node);
-    // The reply goes to the node. False, once that has been reported, if nothing was sent.
-    bool Ask(const CWalkNode& node, Action action, const NETADDRESS& target, Port port = {});
+    // The reply goes to the node. False, once that has been noted or reported, if nothing was sent.
+    bool Ask(const CWalkNode& node, Action action, const NETADDRESS& target,
+             IfNotSent ifNotSent = IfNotSent::Note, Port port = {});
+
+    // False for an address at which no agent can be, such as a broadcast one, or none: the walk
+    // neither asks nor lists it. The trace tells the first such address.
+    bool IsAgentAddress(const NETADDRESS& address) const;
 
     // True if the walk of this seed has not been there before.
     bool iAddVisited(const NETADDRESS& address) { return m_visited.Add(address); }
@@ -82,7 +95,7 @@ public:
     void ShowProgressIfAttachedToSeed(const NETADDRESS& address);
 
     // Other replies may be handled before this returns.
-    void vReportError(const char* format, const NETADDRESS* address, int number = 0) const;
+    void vReportError(const char* format, const NETADDRESS* address, int number = 0);
 
 private:
     void iFinishWalk();
@@ -90,6 +103,9 @@ private:
     bool bReplayDeferred();
 
     void Handle(const MibReplyView& reply);
+    void NoteFailure(const XLTRREQUEST& header);
+    void NoteUnread(const NETADDRESS& address);
+    void ReportUnread();
     void EndWait(const XLTRREQUEST& header);
     void Dispatch(const MibReplyView& reply);
     void Identify(const MibReplyView& reply);
@@ -110,8 +126,12 @@ private:
     std::set<NETADDRESS> m_queriesUnderWay;
     CAddrList m_results;
     std::optional<OwnedDeviceConn> m_deviceStore;
-    int m_nodesAtWork = 0;  // above 1 only while a message box is open
+    int m_nodesAtWork = 0;                // above 1 only while a message box is open
+    std::vector<NETADDRESS> m_unread;     // devices whose tables could not be read
+    std::set<NETADDRESS> m_unidentified;  // devices whose query failed
+    int m_errors = 0;
     bool m_listOverflowed = false;
+    mutable bool m_refusedAddress = false;
     bool m_finished = false;
 
     // Of the seed that is being walked.

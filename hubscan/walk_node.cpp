@@ -10,7 +10,11 @@ CWalkNode::CWalkNode(Walk& walk, const NETADDRESS& address)
 }
 
 bool CWalkNode::Ask(Action action, Port port) const {
-    return m_walk.Ask(*this, action, m_address, port);
+    return m_walk.Ask(*this, action, m_address, Walk::IfNotSent::Note, port);
+}
+
+bool CWalkNode::AskOrReport(Action action) const {
+    return m_walk.Ask(*this, action, m_address, Walk::IfNotSent::Report);
 }
 
 void CWalkNode::WriteTrace(TraceGroup group, std::string_view record) const {

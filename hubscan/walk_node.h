@@ -31,8 +31,10 @@ protected:
     // From now on the address counts as visited.
     CWalkNode(Walk& walk, const NETADDRESS& address);
 
-    // Asks the node's own device.
+    // Asks the node's own device. If the request cannot be sent, the device is named at the end.
     bool Ask(Action action, Port port = {}) const;
+    // The same, but reported at once as a table that was not sent.
+    bool AskOrReport(Action action) const;
     void WriteTrace(TraceGroup group, std::string_view record) const;
     std::string AddressText() const { return vNetAddrToText(m_address); }
 

@@ -13,7 +13,7 @@ CZephyrSwitch::CZephyrSwitch(Walk& walk, CZephyrStack& stack, std::optional<Unit
                                      vNetAddrToText(stack.Address()) + "\n");
     // The seed unit's table is the stack's to ask for.
     if (id)
-        Ask(Action::MultiSegmentTable);
+        AskOrReport(Action::MultiSegmentTable);
 }
 
 void CZephyrSwitch::OnTopoTable(const MibReplyView& reply) {
@@ -55,7 +55,7 @@ void CZephyrStack::OnSwitchList(const MibReplyView& reply) {
 
     const auto isMaster = [](const SwitchListRow& row) { return row.role == kMasterRole; };
     if (const SwitchListRow* master = FindRow(rows, isMaster);
-        master && !bIsNullNetAddr(master->address)) {
+        master && m_walk.IsAgentAddress(master->address)) {
         m_address = master->address;
         Ask(Action::DomainPorts);
     }
@@ -106,7 +106,7 @@ void CZephyrStack::FollowDomain(Port uplink) {
 void CZephyrStack::AddUnit(const UnitId& id) {
     const SwitchListRow* unit =
         FindRow(m_switchList, [&](const SwitchListRow& row) { return row.unit == id; });
-    if (!unit || bIsNullNetAddr(unit->address) || !m_walk.iAddVisited(unit->address))
+    if (!unit || !m_walk.IsAgentAddress(unit->address) || !m_walk.iAddVisited(unit->address))
         return;
     ++m_pendingUnits;
     m_units.Add(std::make_unique<CZephyrSwitch>(m_walk, *this, id, unit->address));

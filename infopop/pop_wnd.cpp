@@ -170,12 +170,12 @@ int CPopWnd::iAllocData() {
     m_longestLabel = 0;
     const MibReplyView poll(m_pollRequest);
     m_groupFlags = poll.Template().GroupFlags();
-    for (const MibObjectRecord& object : poll.Template().Objects()) {
-        MibObjectRecord shown = object;
+    // A format from POPUP.INI goes into the poll's own objects, which its replies are read with.
+    for (MibObjectRecord& object : poll.Template().Objects()) {
         ValueRecord& value = m_values.emplace_back();
         value.label = std::string(TextOf(object.label).substr(0, kMaxLabel));
         value.objectType = object.valueType;
-        value.displayType = ApplyDisplayType(shown);
+        value.displayType = ApplyDisplayType(object);
         m_longestLabel = std::max(m_longestLabel, value.label.size());
     }
     m_sized = false;

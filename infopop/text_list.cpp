@@ -8,8 +8,6 @@
 namespace marquent::infopop {
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 constexpr size_t kMaxValueText = 252;
@@ -170,8 +168,7 @@ void CPopWnd::vUpdatePane(WORD pane) {
         m_statusBar.SetPaneColor(kPaneStatus, kBlue, kWhite);
         m_statusBar.SetPaneText(kPaneStatus, "Hold");
     } else if (asked(kPaneStatus)) {
-        m_statusBar.SetPaneColor(kPaneStatus, m_status == POLLST_OK ? kGreen : kRed);
-        m_statusBar.SetPaneText(kPaneStatus, "");
+        ShowPollStatus(m_status);
     }
     const bool sinceReset = m_baseline && m_counterMode == CounterMode::Delta;
     if (asked(kPaneDate))
@@ -183,8 +180,6 @@ void CPopWnd::vUpdatePane(WORD pane) {
                                            : m_counterMode == CounterMode::Rate ? "Rate"
                                                                                 : "    ");
     }
-    if (asked(kPaneSpare))
-        m_statusBar.SetPaneText(kPaneSpare, m_status > POLLST_OK ? PollStatusText(m_status) : "");
 }
 
 }  // namespace marquent::infopop

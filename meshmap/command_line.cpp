@@ -1,5 +1,7 @@
 #include "meshmap/command_line.h"
 
+#include <cctype>
+
 #include "host/typebase/typebase.h"
 #include "platform/system/diagnostics.h"
 #include "platform/system/text.h"
@@ -18,9 +20,15 @@ std::string_view ValueOf(std::string_view commandLine, std::string_view name) {
     return rest.substr(0, rest.find_first_of("- "));
 }
 
+// A value that does not begin with a number, after blanks and a sign, leaves the field as it was.
 WORD NumberOf(std::string_view commandLine, std::string_view name, WORD fallback) {
     const std::string_view value = ValueOf(commandLine, name);
-    return value.empty() ? fallback : static_cast<WORD>(LeadingInteger(value));
+    std::string_view digits = value.substr(std::min(value.size(), value.find_first_not_of(" \t")));
+    if (digits.starts_with('+'))
+        digits.remove_prefix(1);
+    if (digits.empty() || std::isdigit(static_cast<unsigned char>(digits.front())) == 0)
+        return fallback;
+    return static_cast<WORD>(LeadingInteger(value));
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ void CNodeTopoFrame::CleanUp() {
     if (std::exchange(m_translator, {}))
         iXltrCloseDefault();
     m_agent.reset();
+    m_seedAgent.reset();
     m_tags.reset();
     vFreeNodeResult(std::exchange(m_result, {}));
 }
@@ -140,7 +141,7 @@ void CNodeTopoFrame::vFinalProcess() {
     PrintAllNmm(list);
 
     vTraceLine("vFinalProcess = vFormatNodes\n");
-    m_result = FormatNodes(list, m_trStations, m_options.seed);
+    m_result = FormatNodes(list, m_trStations, m_options.seed, CollectLosses(list, m_options.seed));
     if (m_result) {
         vFillResultHeader(m_result, list, m_segment, m_options.seed);
         vDumpNodeResult(m_result);

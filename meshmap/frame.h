@@ -4,6 +4,8 @@
 // (module_walk.cpp), and hands back a result or a failure (frame.cpp).
 #pragma once
 
+#include <map>
+
 #include "meshmap/agent_tables.h"
 #include "meshmap/command_line.h"
 #include "meshmap/result.h"
@@ -67,7 +69,10 @@ private:
     void OnRcvNmmTable(Reply& reply);
     void OnRcvRepAttTable(Reply& reply);
     void OnRcvTRNodeTable(Reply& reply);
+    template <class Row, class Decode>
+    bool TakeSeedTable(Reply& reply, Request& request, std::vector<Row>& rows, Decode decode);
     bool FinishSeedTable(Reply& reply);
+    bool AskSeedAgain(Reply& reply, Request& request);
     void CountSeedReply(Reply& reply);
     void bFormatOnNmmEntry();
     void bProcessNmms();
@@ -80,6 +85,7 @@ private:
     Visit VisitModule(size_t index);
     std::optional<AgentKind> IdentifyModule(size_t index);
     Visit SendModuleRequests(size_t index, const AgentKind& agent);
+    void FinishModule(size_t index);
     bool bAllNmmsDone() const;
     void iTakeReplyTag(CTagObject* tag);
     template <class Store>
@@ -100,8 +106,11 @@ private:
     Phase m_phase = Phase::Idle;
     HWND m_translator{};
     std::unique_ptr<CAgentSrv> m_agent;  // aimed at each device in turn
+    // Aimed at the seed, with the community and time-out given for it, for the seed's own tables.
+    std::unique_ptr<CAgentSrv> m_seedAgent;
 
     // The seed is also called the "rep": it represents its segment.
+    Request m_repIfIndexRequest;
     std::array<Request, kSeedPlanCount> m_seedRequests;
     size_t m_pendingSeedReplies = 0;
     bool m_seedOnly = false;
@@ -114,6 +123,8 @@ private:
     std::vector<StationRow> m_trStations;
 
     std::optional<NmmList> m_nmmList;
+    // The records as the seed listed them, for a module that is walked once more.
+    std::map<size_t, NMMRECORD> m_asListed;
     std::unique_ptr<CTagList> m_tags;
     WORD m_timerId = 0;
 

@@ -55,8 +55,11 @@ CNodeTopoFrame::Visit CNodeTopoFrame::VisitModule(size_t index) {
         return Visit::Done;
     }
 
+    m_asListed.try_emplace(index, nmm);
     const std::optional<AgentKind> agent = IdentifyModule(index);
     if (!agent) {
+        // Identifying asks more than once already.
+        nmm.loss = ModuleLoss::NoAnswer;
         nmm.state = NmmState::Finished;
         return Visit::Done;
     }
@@ -71,9 +74,11 @@ CNodeTopoFrame::Visit CNodeTopoFrame::VisitModule(size_t index) {
 
 std::optional<AgentKind> CNodeTopoFrame::IdentifyModule(size_t index) {
     NMMRECORD& nmm = m_nmmList->records[index];
-    std::string community;
-    WORD timeOut = 0;
-    bGetCommunityByAddr(nmm.address, CommunityKind::Read, community, timeOut);
+    // What was given for the seed serves all that is asked of it.
+    std::string community = m_options.readCommunity;
+    WORD timeOut = m_options.timeOut;
+    if (nmm.address != m_options.seed)
+        bGetCommunityByAddr(nmm.address, CommunityKind::Read, community, timeOut);
     vTraceLine(Format("(%d) [%s] read (%s)\n", static_cast<int>(index),
                       vNetAddrToText(nmm.address).c_str(), "community not shown"));
     if (!Identify(nmm.address, community, timeOut)) {
@@ -108,6 +113,8 @@ CNodeTopoFrame::Visit CNodeTopoFrame::SendModuleRequests(size_t index, const Age
         if (tag->Send(*m_agent, instance)) {
             m_tags->Add(std::move(tag));
             ++nmm.requestsOut;
+        } else {
+            nmm.loss = ModuleLoss::NotAsked;
         }
         return true;
     };
@@ -122,8 +129,24 @@ CNodeTopoFrame::Visit CNodeTopoFrame::SendModuleRequests(size_t index, const Age
         if (!send(question, &ownAddress))
             break;
     }
-    nmm.state = nmm.requestsOut == 0 ? NmmState::Finished : NmmState::RequestsOut;
+    nmm.state = NmmState::RequestsOut;
+    if (nmm.requestsOut == 0)
+        FinishModule(index);
     return Visit::Done;
+}
+
+// A module that lost an answer is walked once more from the start, on the next pass.
+void CNodeTopoFrame::FinishModule(size_t index) {
+    NMMRECORD& nmm = m_nmmList->records[index];
+    if (nmm.loss == ModuleLoss::Unread && !nmm.walkedAgain) {
+        vTraceLine(Format("(%d) [%s] is asked once more\n", static_cast<int>(index),
+                          vNetAddrToText(nmm.address).c_str()));
+        nmm = m_asListed.at(index);
+        nmm.walkedAgain = true;
+        return;
+    }
+    nmm.state = NmmState::Finished;
+    FinishIfDone();
 }
 
 bool CNodeTopoFrame::bAllNmmsDone() const {
@@ -139,19 +162,20 @@ bool CNodeTopoFrame::bAllNmmsDone() const {
 }
 
 void CNodeTopoFrame::iTakeReplyTag(CTagObject* tag) {
-    NMMRECORD& nmm = m_nmmList->records[tag->GetIndex()];
+    const size_t index = tag->GetIndex();
     m_tags->Delete(tag);
-    if (--nmm.requestsOut == 0) {
-        nmm.state = NmmState::Finished;
-        FinishIfDone();
-    }
+    if (--m_nmmList->records[index].requestsOut == 0)
+        FinishModule(index);
 }
 
 // `store` is called also for a reply that has failed.
 template <class Store>
 void CNodeTopoFrame::TakeSingleReply(Reply& reply, Store store) {
     if (CTagObject* tag = m_tags->Find(reply.RequestId())) {
-        store(m_nmmList->records[tag->GetIndex()]);
+        NMMRECORD& nmm = m_nmmList->records[tag->GetIndex()];
+        if (reply.IsLost())
+            nmm.loss = ModuleLoss::Unread;
+        store(nmm);
         iTakeReplyTag(tag);
     }
 }
@@ -162,9 +186,15 @@ void CNodeTopoFrame::TakeTableReply(Reply& reply, Store store) {
     CTagObject* tag = m_tags->Find(reply.RequestId());
     if (!tag)
         return;
+    NMMRECORD& nmm = m_nmmList->records[tag->GetIndex()];
     if (reply.HasTable())
-        store(m_nmmList->records[tag->GetIndex()]);
-    if (!tag->Continue(*m_agent, reply))
+        store(nmm);
+    else
+        nmm.loss = ModuleLoss::Unread;
+    const Request::Progress progress = tag->Continue(*m_agent, reply);
+    if (progress == Request::Progress::Broken)
+        nmm.loss = ModuleLoss::Unread;
+    if (progress != Request::Progress::Continued)
         iTakeReplyTag(tag);
 }
 

@@ -7,7 +7,7 @@
 
 namespace marquent::meshmap {
 
-inline constexpr size_t kMaxNmmRecords = 289;
+inline constexpr size_t kMaxNmmRecords = kMeshmapMaxModules;
 inline constexpr size_t kMaxAddressEntries = 2825;
 // A walk is not continued beyond this many rows, so an agent with an endless table cannot hold up
 // the run.
@@ -77,6 +77,8 @@ struct NMMRECORD {
     WORD attachmentPoint = 0;
     NmmState state = NmmState::New;
     size_t requestsOut = 0;
+    ModuleLoss loss = ModuleLoss::None;  // of its latest walk
+    bool walkedAgain = false;            // a module is walked once more after a loss
     // Its own place in the address table, which also lists modules that have no record.
     std::optional<size_t> addressEntry;
 
@@ -102,6 +104,10 @@ struct NmmList {
     std::vector<NMMRECORD> records;
     // Every module that the seed knows of, on its own segment or not.
     std::vector<AddressEntry> addresses;
+    // Entries that were not looked at, because the list was full.
+    size_t entriesLeftOut = 0;
+    // Whether an entry naming an address at which no agent can be has been traced yet.
+    bool refusedAddress = false;
 };
 
 // The ring that a token-ring module is on.

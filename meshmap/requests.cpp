@@ -5,6 +5,10 @@
 namespace marquent::meshmap {
 
 bool Request::Send(CAgentSrv& agent, const Question& question, const MibInstance* instance) {
+    m_question = question;
+    m_instance = instance ? std::optional(*instance) : std::nullopt;
+    m_askedAgain = false;
+    m_rowsSeen = 0;
     // The target has been identified, so sending never waits.
     m_call = {.message = RegisterWindowMessage(question.message), .noIds = true};
     if (question.kind == RequestKind::Get)
@@ -13,6 +17,15 @@ bool Request::Send(CAgentSrv& agent, const Question& question, const MibInstance
     const MibInstance highest = MibInstance::Highest();
     return agent.iRequestObjectRange(m_call, question.objects, question.kind, &lowest, &highest,
                                      m_id) == 0;
+}
+
+bool Request::SendAgain(CAgentSrv& agent) {
+    if (m_askedAgain || m_question.objects.empty())
+        return false;
+    const std::optional<MibInstance> instance = m_instance;
+    const bool sent = Send(agent, m_question, instance ? &*instance : nullptr);
+    m_askedAgain = true;
+    return sent;
 }
 
 Request::Progress Request::Continue(CAgentSrv& agent, Reply& reply) {

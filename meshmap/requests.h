@@ -16,6 +16,9 @@ public:
     bool HasValues() const { return m_status == 0 && *this; }
     // Also for a table without rows, which an agent with nothing after it ends with noSuchName.
     bool HasTable() const { return Succeeded() || Status() == XltrStatus::NoSuchName; }
+    // No answer, or one that says nothing of what was asked. The agent's noSuchName says that it
+    // does not have the object, which is an answer.
+    bool IsLost() const { return !HasTable(); }
 
 private:
     WORD m_status;
@@ -29,6 +32,9 @@ public:
 
     // Asks the agent's target. A Get is for `instance`, and a walk for the whole table.
     bool Send(CAgentSrv& agent, const Question& question, const MibInstance* instance);
+    // Asks the last question once more, a walk from its start; false if that has been done
+    // already, or if it cannot be sent.
+    bool SendAgain(CAgentSrv& agent);
 
     // Call this once a table's reply has been read: it asks for the rest, if there is any.
     Progress Continue(CAgentSrv& agent, Reply& reply);
@@ -37,6 +43,9 @@ public:
 
 private:
     AgentCall m_call;
+    Question m_question;
+    std::optional<MibInstance> m_instance;
+    bool m_askedAgain = false;
     WORD m_id = 0;
     size_t m_rowsSeen = 0;
 };

@@ -45,7 +45,7 @@ OwnedBlock MakeNodeBlock(std::span<const TopologyNode> nodes, WORD maxNet) {
     return block;
 }
 
-HGLOBAL MakeResult(std::span<const TopologyNode> nodes, WORD maxNet) {
+HGLOBAL MakeResult(std::span<const TopologyNode> nodes, WORD maxNet, const RunLosses& losses) {
     const size_t perBlock = iGetNodeRecordsPerBlock(kNodeRecordLayout, maxNet);
     std::vector<OwnedBlock> blocks;
     for (size_t first = 0; first < nodes.size(); first += perBlock) {
@@ -55,20 +55,43 @@ HGLOBAL MakeResult(std::span<const TopologyNode> nodes, WORD maxNet) {
             return {};
     }
 
-    const LockedBlock result(
-        hTrackAlloc(kSharedBlock, sizeof(NodeResultHeader) + blocks.size() * sizeof(BlockHandle)));
+    const size_t lostModules = std::min<size_t>(losses.modules.size(), UINT16_MAX);
+    const size_t lossesAt = sizeof(NodeResultHeader) + blocks.size() * sizeof(BlockHandle);
+    const LockedBlock result(hTrackAlloc(
+        kSharedBlock, lossesAt + sizeof(NodeResultLosses) + lostModules * sizeof(LostModule)));
     if (!result)
         return {};
     *result.As<NodeResultHeader>() = {.total = static_cast<WORD>(nodes.size()), .maxNet = maxNet};
     std::ranges::transform(blocks, result.Array<BlockHandle>(sizeof(NodeResultHeader)).begin(),
                            [](OwnedBlock& block) { return BlockHandle{block.Release()}; });
+    *result.As<NodeResultLosses>(lossesAt) = {
+        .entriesLeftOut = static_cast<WORD>(std::min<size_t>(losses.entriesLeftOut, UINT16_MAX)),
+        .lostModules = static_cast<WORD>(lostModules)};
+    std::ranges::copy_n(losses.modules.begin(), static_cast<std::ptrdiff_t>(lostModules),
+                        result.Array<LostModule>(lossesAt + sizeof(NodeResultLosses)).begin());
     return result.Handle();
 }
 
 }  // namespace
 
+RunLosses CollectLosses(const NmmList& list, const NETADDRESS& seed) {
+    RunLosses losses{.entriesLeftOut = list.entriesLeftOut};
+    if (list.entriesLeftOut != 0) {
+        vTraceLine(Format("(CollectLosses) %d entries beyond the list's %d modules left out\n",
+                          static_cast<int>(list.entriesLeftOut), static_cast<int>(kMaxNmmRecords)));
+    }
+    for (const NMMRECORD& nmm : list.records) {
+        if (nmm.IsReported() && nmm.IsListedBy(seed) && nmm.loss != ModuleLoss::None) {
+            vTraceLine(Format("(CollectLosses) [%s] is reported without all of its tables\n",
+                              vNetAddrToText(nmm.address).c_str()));
+            losses.modules.push_back({nmm.address, nmm.loss});
+        }
+    }
+    return losses;
+}
+
 HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
-                    const NETADDRESS& seed) {
+                    const NETADDRESS& seed, const RunLosses& losses) {
     vTraceLine("(FormatNodes): before\n");
     const std::vector<TopologyNode> nodes =
         stations.empty() ? bFormatEnetNodes(list) : bFormatTRNodes(list, stations);
@@ -77,7 +100,7 @@ HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
     if (total == 0)
         return {};
     const HGLOBAL result =
-        MakeResult(std::span(nodes).first(total), iCountAddressTypes(list, seed));
+        MakeResult(std::span(nodes).first(total), iCountAddressTypes(list, seed), losses);
     if (!result)
         vTraceLine("MESHMAP: Not enough memory.\n");
     return result;
@@ -106,7 +129,11 @@ void vFillResultHeader(HGLOBAL result, const NmmList& list, const SegmentInfo& s
 void vFreeNodeResult(HGLOBAL result) {
     const OwnedBlock header(result);
     const LockedBlock lock = header.Lock();
-    for (const HGLOBAL block : lock.Array<BlockHandle>(sizeof(NodeResultHeader)))
+    const auto* fields = lock.As<NodeResultHeader>();
+    if (!fields)
+        return;
+    for (const HGLOBAL block :
+         lock.Array<BlockHandle>(sizeof(NodeResultHeader), NodeBlockCount(*fields)))
         vTrackFree(block);
 }
 

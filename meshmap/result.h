@@ -13,10 +13,19 @@ struct SegmentInfo {
     WORD ringSpeed = 0;
 };
 
-// The result's header block, with its total and address slots filled in; 0 if there is no node or
-// no memory. Records beyond the 65535 that the header can count are left out.
+// What the result could not take in.
+struct RunLosses {
+    size_t entriesLeftOut = 0;
+    std::vector<LostModule> modules;
+};
+
+// The reported modules that have lost a table, and the entries that the list had no room for.
+RunLosses CollectLosses(const NmmList& list, const NETADDRESS& seed);
+
+// The result's header block, with its total, address slots and losses filled in; 0 if there is no
+// node or no memory. Records beyond the 65535 that the header can count are left out.
 HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
-                    const NETADDRESS& seed);
+                    const NETADDRESS& seed, const RunLosses& losses);
 
 void vFillResultHeader(HGLOBAL result, const NmmList& list, const SegmentInfo& segment,
                        const NETADDRESS& seed);

@@ -28,6 +28,10 @@ void CNodeTopoFrame::OnStartTopology() {
     if (!agent)
         return Fail("Cannot get agent information!\n");
     vTraceLine("Agent ==> " + agent->name + " : " + agent->version + "\n");
+    m_seedAgent =
+        std::make_unique<CAgentSrv>(m_hWnd, AgentTarget{.address = m_options.seed,
+                                                        .readCommunity = m_options.readCommunity,
+                                                        .timeOut = m_options.timeOut});
 
     const std::optional<AgentPlan> plan = ChoosePlan(*agent);
     if (!plan) {
@@ -58,7 +62,7 @@ bool CNodeTopoFrame::SendSeedRequests(WORD firstPlan) {
     m_repIfIndex = GetSeedPlan(firstPlan).defaultIfIndex;
     if (m_repIfIndex == 0) {
         const MibInstance seed = MibInstance::AtAddress(m_options.seed);
-        if (!Request().Send(*m_agent, kAskRepIfIndex, &seed))
+        if (!m_repIfIndexRequest.Send(*m_seedAgent, kAskRepIfIndex, &seed))
             return false;
         ++m_pendingSeedReplies;
     }
@@ -72,7 +76,8 @@ bool CNodeTopoFrame::SendSeedRequests(WORD firstPlan) {
 
 bool CNodeTopoFrame::bSendSeedPlan(WORD plan) {
     const MibInstance firstInterface = MibInstance::AtIndex(1);
-    return m_seedRequests.at(plan - 1).Send(*m_agent, GetSeedPlan(plan).question, &firstInterface);
+    return m_seedRequests.at(plan - 1).Send(*m_seedAgent, GetSeedPlan(plan).question,
+                                            &firstInterface);
 }
 
 WORD CNodeTopoFrame::iFindSeedPlanByTag(WORD tag) const {
@@ -85,16 +90,27 @@ WORD CNodeTopoFrame::iFindSeedPlanByTag(WORD tag) const {
 
 void CNodeTopoFrame::OnRcvRepIfIndex(Reply& reply) {
     vTraceLine("(OnRcvRepIfIndex)\n");
-    if (!reply.HasValues())
-        return vPostResult(false);
+    if (!m_repIfIndexRequest.IsRequest(reply.RequestId()))
+        return;
+    if (!reply.HasValues()) {
+        if (!AskSeedAgain(reply, m_repIfIndexRequest))
+            vPostResult(false);
+        return;
+    }
     m_repIfIndex = DecodeIfIndex(reply.Row(0));
     CountSeedReply(reply);
 }
 
 void CNodeTopoFrame::OnRcvBasicChasInfo(Reply& reply) {
     vTraceLine("(OnRcvBasicChasInfo)\n");
-    if (!reply.HasValues())
-        return vPostResult(false);
+    const WORD plan = iFindSeedPlanByTag(reply.RequestId());
+    if (plan == 0)
+        return;
+    if (!reply.HasValues()) {
+        if (!AskSeedAgain(reply, m_seedRequests[plan - 1]))
+            vPostResult(false);
+        return;
+    }
     const BasicInfo info = DecodeBasicInfo(reply.Row(0));
     m_repSlot = info.slot;
     m_segment.ringNumber = info.ringNumber;
@@ -114,8 +130,12 @@ void CNodeTopoFrame::OnRcvBasicChasInfo(Reply& reply) {
 void CNodeTopoFrame::OnRcvNmmTable(Reply& reply) {
     vTraceLine("(OnRcvNmmTable)\n");
     const WORD number = iFindSeedPlanByTag(reply.RequestId());
-    if (number == 0 || !reply.HasTable())
-        return Fail("Receiving NMM Table error!\n");
+    if (number == 0 || !reply.HasTable()) {
+        // Entries that an earlier try has given are not taken twice.
+        if (number == 0 || !AskSeedAgain(reply, m_seedRequests[number - 1]))
+            Fail("Receiving NMM Table error!\n");
+        return;
+    }
 
     const SeedPlan& plan = GetSeedPlan(number);
     for (const MibRow& row : reply.Rows()) {
@@ -138,35 +158,59 @@ void CNodeTopoFrame::OnRcvRepAttTable(Reply& reply) {
     vTraceLine("(OnRcvRepAttTable)\n");
     if (!reply)
         return Fail(" -- lpMIBHdr is NULL\n");
-    if (!reply.HasTable())
-        return vPostResult(false);
-    AppendRows(reply, m_repAttachments, DecodeAttachmentRow);
-    if (FinishSeedTable(reply))
+    const WORD plan = iFindSeedPlanByTag(reply.RequestId());
+    if (plan != 0 &&
+        TakeSeedTable(reply, m_seedRequests[plan - 1], m_repAttachments, DecodeAttachmentRow))
         CountSeedReply(reply);
 }
 
 // The station table is read while the modules are walked.
 void CNodeTopoFrame::OnRcvTRNodeTable(Reply& reply) {
     vTraceLine("(OnRcvTRNodeTable)\n");
-    if (!reply.HasTable())
-        return vPostResult(false);
-    AppendRows(reply, m_trStations, [this](const MibRow& row) {
+    if (m_trNodePlan == 0 || !m_seedRequests[m_trNodePlan - 1].IsRequest(reply.RequestId()))
+        return;
+    const auto decode = [this](const MibRow& row) {
         return DecodeStationRow(row, m_repSlot, m_repIfIndex);
-    });
-    if (FinishSeedTable(reply)) {
+    };
+    if (TakeSeedTable(reply, m_seedRequests[m_trNodePlan - 1], m_trStations, decode)) {
         m_trNodePlan = 0;
         FinishIfDone();
     }
 }
 
+// True once the table is complete. A table that is lost is asked for once more from its start,
+// without the rows of the first try.
+template <class Row, class Decode>
+bool CNodeTopoFrame::TakeSeedTable(Reply& reply, Request& request, std::vector<Row>& rows,
+                                   Decode decode) {
+    if (!reply.HasTable()) {
+        if (AskSeedAgain(reply, request))
+            rows.clear();
+        else
+            vPostResult(false);
+        return false;
+    }
+    AppendRows(reply, rows, decode);
+    return FinishSeedTable(reply);
+}
+
 // True if the table is complete. Otherwise its rest has been asked for, or the run has failed.
 bool CNodeTopoFrame::FinishSeedTable(Reply& reply) {
     const WORD plan = iFindSeedPlanByTag(reply.RequestId());
-    const Request::Progress progress =
-        plan == 0 ? Request::Progress::Broken : m_seedRequests[plan - 1].Continue(*m_agent, reply);
+    const Request::Progress progress = plan == 0
+                                           ? Request::Progress::Broken
+                                           : m_seedRequests[plan - 1].Continue(*m_seedAgent, reply);
     if (progress == Request::Progress::Broken)
         Fail(kCannotSend);
     return progress == Request::Progress::Complete;
+}
+
+// A seed's question that went unanswered, or whose answer could not be read, is asked once more.
+bool CNodeTopoFrame::AskSeedAgain(Reply& reply, Request& request) {
+    if (!reply.IsLost() || !request.SendAgain(*m_seedAgent))
+        return false;
+    vTraceLine("(AskSeedAgain) the seed is asked once more\n");
+    return true;
 }
 
 void CNodeTopoFrame::CountSeedReply(Reply& reply) {

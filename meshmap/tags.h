@@ -22,9 +22,9 @@ public:
     bool Send(CAgentSrv& agent, const MibInstance* instance) {
         return m_request.Send(agent, m_question, instance);
     }
-    // True if the rest of the table has been asked for; the tag then has that request's id.
-    bool Continue(CAgentSrv& agent, Reply& reply) {
-        return m_request.Continue(agent, reply) == Request::Progress::Continued;
+    // Continued: the rest of the table has been asked for, and the tag has that request's id.
+    Request::Progress Continue(CAgentSrv& agent, Reply& reply) {
+        return m_request.Continue(agent, reply);
     }
 
 private:

@@ -1,5 +1,10 @@
 #include "meshmap/topology_entries.h"
 
+#include <algorithm>
+
+#include "meshmap/trace.h"
+#include "platform/system/text.h"
+
 namespace marquent::meshmap {
 namespace {
 
@@ -20,18 +25,52 @@ NMMRECORD DecodeEntry(ConstBytes entry, const ModuleEntryLayout& layout, const N
     return nmm;
 }
 
+// Its place in the table, where it may already be; none if the table is full.
+std::optional<size_t> AddAddressEntry(NmmList& list, const AddressEntry& entry) {
+    const auto same = std::ranges::find_if(list.addresses, [&](const AddressEntry& each) {
+        return each.address == entry.address && each.mac == entry.mac;
+    });
+    if (same != list.addresses.end())
+        return same - list.addresses.begin();
+    if (list.addresses.size() >= kMaxAddressEntries)
+        return std::nullopt;
+    list.addresses.push_back(entry);
+    return list.addresses.size() - 1;
+}
+
+bool IsTaken(const NmmList& list, const NMMRECORD& nmm) {
+    return std::ranges::any_of(list.records, [&](const NMMRECORD& each) {
+        return each.address == nmm.address && each.topologyMac == nmm.topologyMac;
+    });
+}
+
+// Multicast and broadcast addresses, among others, would carry the community to whoever listens.
+bool CanHoldAgent(NmmList& list, const NETADDRESS& address) {
+    const char* reason = pszNoAgentReason(address);
+    if (!reason)
+        return true;
+    if (!std::exchange(list.refusedAddress, true)) {
+        vTraceLine(
+            Format("(hDecodeNmmTable) no agent can be at %s (%s): such modules are left "
+                   "out\n",
+                   vNetAddrToText(address).c_str(), reason));
+    }
+    return false;
+}
+
 }  // namespace
 
+// An entry that repeats one already taken adds nothing: a module is walked and reported once.
 void hDecodeNmmTable(ConstBytes entries, const ModuleEntryLayout& layout, const NETADDRESS& seed,
                      NmmList& list) {
-    for (; entries.size() >= layout.size && list.records.size() < kMaxNmmRecords;
-         entries = entries.subspan(layout.size)) {
-        NMMRECORD nmm = DecodeEntry(entries, layout, seed);
-        if (list.addresses.size() < kMaxAddressEntries) {
-            nmm.addressEntry = list.addresses.size();
-            list.addresses.push_back({nmm.address, nmm.topologyMac});
-        }
-        if (nmm.IsListedBy(seed))
+    const size_t count = entries.size() / layout.size;
+    const size_t room = kMaxNmmRecords - std::min(kMaxNmmRecords, list.records.size());
+    const size_t examined = std::min(count, room);
+    list.entriesLeftOut += count - examined;
+    for (size_t i = 0; i < examined; ++i) {
+        NMMRECORD nmm = DecodeEntry(entries.subspan(i * layout.size), layout, seed);
+        nmm.addressEntry = AddAddressEntry(list, {nmm.address, nmm.topologyMac});
+        if (nmm.IsListedBy(seed) && !IsTaken(list, nmm) && CanHoldAgent(list, nmm.address))
             list.records.push_back(std::move(nmm));
     }
 }

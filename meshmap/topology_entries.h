@@ -7,8 +7,9 @@
 
 namespace marquent::meshmap {
 
-// Until the list is full, adds every entry to its address table, and a record for each entry that
-// is on the seed's segment.
+// Looks at as many entries as the list has room for records, and counts the others as left out.
+// Adds each entry to the address table while it has room, and makes a record of each that is on
+// the seed's segment and can be asked, unless the list has it already.
 void hDecodeNmmTable(ConstBytes entries, const ModuleEntryLayout& layout, const NETADDRESS& seed,
                      NmmList& list);
 

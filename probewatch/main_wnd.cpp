@@ -2,6 +2,7 @@
 
 #include "host/tarsik/tarsik.h"
 #include "host/tickhub/tickhub.h"
+#include "platform/graphics/beep.h"
 #include "platform/graphics/icon.h"
 #include "platform/system/menu.h"
 #include "probewatch/log.h"
@@ -101,6 +102,12 @@ void CProbewatchMainWnd::OnTimer(WORD id) {
         m_idleTicksLeft = kIdleTicks;
     else if (--m_idleTicksLeft == 0)
         SendMessage(WM_CLOSE);
+}
+
+// The daemon has nothing to show.
+bool CProbewatchMainWnd::OnQueryOpen() {
+    MessageBeep(0);
+    return false;
 }
 
 void CProbewatchMainWnd::OnClose() {

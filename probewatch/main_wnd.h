@@ -33,7 +33,7 @@ private:
     void OnTimer(WORD id) override;
     void OnClose() override;
     void OnEndSession(bool ending) override;
-    bool OnQueryOpen() override { return false; }
+    bool OnQueryOpen() override;
 
     void CloseServices();
 

@@ -1,5 +1,6 @@
 #include "probewatch/sender.h"
 
+#include "probewatch/agent_section.h"
 #include "probewatch/log.h"
 #include "probewatch/set_steps.h"
 
@@ -8,19 +9,9 @@ namespace {
 
 constexpr std::string_view kSysUpTimeSection = "SysUpTime";
 constexpr size_t kMaxGetNames = 1024;
-constexpr size_t kMaxAgentSection = 25;
 
 bool LacksAgentIds(const CINIEntry& file, const Slot& slot) {
     return file.IsOn(slot.dataSet, "ProprietaryMIB") && !slot.HasAgentIds();
-}
-
-Error ChooseAgentSection(const CINIEntry& file, Slot& slot) {
-    AGENTINFO profile;
-    iGetAgentProfile(slot.target.agentId, profile);
-    slot.dataSet =
-        file.FindAgentSection(slot.dataSet, TextOf(profile.szAgent), TextOf(profile.szVersion))
-            .substr(0, kMaxAgentSection);
-    return slot.dataSet.empty() ? Error::NotIdentified : Error::None;
 }
 
 Error NotSent(const Slot& slot) {
@@ -57,10 +48,19 @@ void Sender::Send(Slot& slot) {
         error = SendContinuation(slot);
     } else {
         const CINIEntry file(slot.file);
-        if (LacksAgentIds(file, slot)) {
+        const bool awaitsSection = AwaitsAgentSection(file, slot);
+        if (LacksAgentIds(file, slot) || (awaitsSection && !slot.HasAgentIds())) {
             if (m_identifying)
                 return;
-            error = Identify(file, slot);
+            error = Identify(slot);
+        }
+        if (error == Error::None && awaitsSection && !TakeAgentSection(file, slot))
+            error = Error::NotIdentified;
+        // A Set on such a data set is prepared once its section is known.
+        if (error == Error::None && slot.IsSet() && slot.stepCount == 0 &&
+            !PrepareSet(file, slot)) {
+            Log(IDS_LOG_NO_SET_OBJECTS, slot.file, slot.dataSet);
+            error = Error::NoObjects;
         }
         if (error == Error::None)
             error = slot.IsSet() ? SendSet(file, slot) : SendGet(file, slot);
@@ -71,7 +71,7 @@ void Sender::Send(Slot& slot) {
         slot.Fail(error);
 }
 
-Error Sender::Identify(const CINIEntry& file, Slot& slot) {
+Error Sender::Identify(Slot& slot) {
     AgentTarget unknown = slot.Target();
     unknown.vendorId = unknown.deviceId = unknown.agentId = 0;
     m_identifier.vAssignNewTarget(unknown);
@@ -83,7 +83,7 @@ Error Sender::Identify(const CINIEntry& file, Slot& slot) {
         return Error::NotIdentified;
     }
     m_identifier.vGetAgentDBIds(&slot.target.vendorId, &slot.target.deviceId, &slot.target.agentId);
-    return file.IsOn(slot.dataSet, "AgentDependent") ? ChooseAgentSection(file, slot) : Error::None;
+    return Error::None;
 }
 
 Error Sender::SendContinuation(Slot& slot) {

@@ -19,7 +19,7 @@ public:
     void Send(Slot& slot);
 
 private:
-    Error Identify(const CINIEntry& file, Slot& slot);
+    Error Identify(Slot& slot);
     Error SendContinuation(Slot& slot);
     Error SendGet(const CINIEntry& file, Slot& slot);
     Error SendSet(const CINIEntry& file, Slot& slot);

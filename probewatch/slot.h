@@ -37,6 +37,7 @@ struct Slot {
     Operation operation;
     std::string file;
     std::string dataSet;
+    bool agentSectionTaken = false;  // dataSet is the section for this agent
     WORD interface;
     WORD index;
     OwnedBlock instances;

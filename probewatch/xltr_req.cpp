@@ -5,6 +5,7 @@
 #include "host/linkbase/linkbase.h"
 #include "host/typebase/typebase.h"
 #include "host/unitgate/unitgate.h"
+#include "probewatch/agent_section.h"
 #include "probewatch/log.h"
 #include "probewatch/replies.h"
 #include "probewatch/set_steps.h"
@@ -96,7 +97,11 @@ LRESULT CXltrReq::Add(HGLOBAL requestBlock, DeviceConnection store) {
     const CINIEntry file(slot.file);
     // A Set reports no times.
     slot.sysUpTimePending = !slot.IsSet() && file.IsOn(slot.dataSet, "DependentOnSysUpTime");
-    if (slot.IsSet() && !PrepareSet(file, slot)) {
+    // With the agent's id at hand, its section is known now; if the data set names none, the
+    // request fails when it is sent, as it does when the daemon has to find the id.
+    if (slot.HasAgentIds() && AwaitsAgentSection(file, slot))
+        TakeAgentSection(file, slot);
+    if (slot.IsSet() && !AwaitsAgentSection(file, slot) && !PrepareSet(file, slot)) {
         Log(IDS_LOG_NO_SET_OBJECTS, slot.file, slot.dataSet);
         return kRefusedNoSteps;
     }

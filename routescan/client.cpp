@@ -40,6 +40,8 @@ void Client::TellEnd() {
 }
 
 RecordList Client::Call(WORD code, const RecordList& records) {
+    if (m_stopped)
+        return records;
     const std::function<DiscoveryCallback> callback = m_callback.Get();
     if (!callback || !IsWindow(m_window)) {
         if (!records.empty())

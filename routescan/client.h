@@ -20,6 +20,9 @@ public:
 
     void TellEnd();
 
+    // No call follows, not even the end. What waits is released with this object.
+    void Stop() { m_stopped = true; }
+
     size_t WaitingBlocks() const { return m_waiting.size(); }
 
     // The client may deliver messages while it is being called.
@@ -36,6 +39,7 @@ private:
     WORD m_b = 0;
     std::deque<RecordList> m_waiting;
     int m_calls = 0;
+    bool m_stopped = false;
 };
 
 }  // namespace marquent::routescan

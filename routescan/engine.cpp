@@ -64,10 +64,10 @@ bool CDiscRoutescan::bStartDiscovery(const std::string& inputPath, WORD timeOut,
         Log(IDS_LOG_NOTHING_TO_DO);
         return ShowError(IDS_NO_ENTRIES, m_hWnd);
     }
-    if (WantsTopologyWalk() && bIsNullNetAddr(m_input.defaultRouter)) {
+    if (m_input.topology && bIsNullNetAddr(m_input.defaultRouter)) {
         ShowError(IDS_NO_ROUTERS, m_hWnd);
         // All that can be said of the topology is the station's own subnet.
-        return m_input.topology && PostMessage(RegisterWindowMessage(kUpdateDefaultSubnet));
+        return PostMessage(RegisterWindowMessage(kUpdateDefaultSubnet));
     }
 
     m_access = {m_store.Handle(), m_input.defaultRouter, timeOut ? timeOut : iGetDefaultTimeout(),
@@ -104,7 +104,7 @@ void CDiscRoutescan::OnTimer(WORD id) {
         return;
     if (m_topologyWalk)
         FollowTopologyWalk();
-    m_routerTable->CountCycle();
+    m_routerTable->CountCycle(m_hWnd);
     m_client.OfferWaiting();
     // The client may have closed the program from inside its callback.
     if (!m_hWnd || m_client.WaitingBlocks() >= m_settings.maxOutstandingPdus)
@@ -148,6 +148,12 @@ void CDiscRoutescan::OnClose() {
     OURKILLTIMER(m_hWnd, kEngineTimer);
 }
 
+// The program is closing, perhaps from inside a call of the client.
+void CDiscRoutescan::OnDestroy() {
+    OURKILLTIMER(m_hWnd, kEngineTimer);
+    m_client.Stop();
+}
+
 void CDiscRoutescan::OnXltrReply(WPARAM /*wParam*/, LPARAM lParam) {
     MibReply reply(HGLOBAL(LOWORD(lParam)));
     if (m_routerTable)
@@ -156,6 +162,7 @@ void CDiscRoutescan::OnXltrReply(WPARAM /*wParam*/, LPARAM lParam) {
 
 int CDiscRoutescan::OnUpdateDefSubnet() {
     m_client.Offer(LocalSubnet());
+    m_client.TellEnd();
     marquent::PostMessage(m_mainWindow, WM_CLOSE);
     return 1;
 }

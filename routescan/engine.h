@@ -25,6 +25,7 @@ private:
     const MessageMap& GetMessageMap() const override;
     void OnTimer(WORD id) override;
     void OnClose() override;
+    void OnDestroy() override;
     void OnXltrReply(WPARAM wParam, LPARAM lParam);
     int OnUpdateDefSubnet();
 

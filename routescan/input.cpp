@@ -10,9 +10,9 @@
 namespace marquent::routescan {
 
 bool DiscoveryInput::PassesMacFilter(const MacAddress& mac) const {
-    return macPrefixes.empty() ||
-           std::ranges::any_of(macPrefixes, [text = vMacToText(mac)](const std::string& prefix) {
-               return text.starts_with(prefix);
+    const std::string text = vMacToText(mac);
+    return macPrefixes.empty() || std::ranges::any_of(macPrefixes, [&](const std::string& prefix) {
+               return !prefix.empty() && text.starts_with(prefix);
            });
 }
 

@@ -16,7 +16,7 @@ struct DiscoveryInput {
     std::vector<NETADDRESS> subnets;
     std::vector<std::string> macPrefixes;
 
-    // With no prefixes, every address passes.
+    // With no prefixes, every address passes; an empty prefix lets none through.
     bool PassesMacFilter(const MacAddress& mac) const;
 };
 

@@ -1,6 +1,7 @@
 #include "routescan/notices.h"
 
 #include "platform/framework/win_app.h"
+#include "routescan/router_log.h"
 
 namespace marquent::routescan {
 namespace {
@@ -24,11 +25,21 @@ std::optional<TextId> TableNameOf(RouterStep step) {
     }
 }
 
-template <class Detail>
-void ShowStatus(TextId format, RouterStep step, const NETADDRESS& address, Detail detail) {
-    const CWnd* mainWindow = AfxGetApp()->m_pMainWnd;
-    if (const std::optional<TextId> table = TableNameOf(step); table && mainWindow)
-        mainWindow->SetWindowText(Text(format, Text(*table), vNetAddrToText(address), detail));
+void ShowTitle(const std::string& title) {
+    if (const CWnd* mainWindow = AfxGetApp()->m_pMainWnd)
+        mainWindow->SetWindowText(title);
+}
+
+template <class Detail = size_t>
+void ShowStatus(TextId format, RouterStep step, const NETADDRESS& address, Detail detail = {}) {
+    if (const std::optional<TextId> table = TableNameOf(step))
+        ShowTitle(Text(format, Text(*table), vNetAddrToText(address), detail));
+}
+
+void SayListFull(TextId title, TextId line, const NETADDRESS& address, size_t limit) {
+    const std::string text = vNetAddrToText(address);
+    ShowTitle(Text(title, text, limit));
+    Log(line, limit, text);
 }
 
 }  // namespace
@@ -61,6 +72,18 @@ void ShowColumnNotGiven(RouterStep step, const NETADDRESS& address, const std::s
 
 void ShowResponse(RouterStep step, const NETADDRESS& address, size_t count) {
     ShowStatus(IDS_RESPONSE, step, address, count);
+}
+
+void ShowCut(RouterStep step, const NETADDRESS& address) {
+    ShowStatus(IDS_RESPONSE_CUT, step, address);
+}
+
+void SayRoutersFull(const NETADDRESS& address, size_t limit) {
+    SayListFull(IDS_ROUTERS_FULL, IDS_LOG_ROUTERS_FULL, address, limit);
+}
+
+void SaySubnetsFull(const NETADDRESS& address, size_t limit) {
+    SayListFull(IDS_SUBNETS_FULL, IDS_LOG_SUBNETS_FULL, address, limit);
 }
 
 }  // namespace marquent::routescan

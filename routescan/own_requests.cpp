@@ -98,6 +98,11 @@ void AppendDevices(const MibReply& reply, std::vector<DEVRECORD>& devices) {
         devices.push_back({.address = row.address, .mac = row.mac});
 }
 
+bool EndedWithoutRows(const MibReply& reply) {
+    const bool ended = reply.Status() == XltrStatus::Ok || reply.Status() == XltrStatus::NoSuchName;
+    return ended && reply.RowCount() == 0;
+}
+
 }  // namespace
 
 std::optional<RequestTag> SendOwnRequest(ROUTERENTRY& entry, HWND requester, WORD timeOut) {
@@ -146,8 +151,11 @@ bool PutOffIfTurnedAway(ROUTERENTRY& entry, MibReply& reply) {
 }
 
 bool IsEmptyContinuation(const MibReply& reply) {
-    const bool ended = reply.Status() == XltrStatus::Ok || reply.Status() == XltrStatus::NoSuchName;
-    return ended && reply.RowCount() == 0 && reply.Header().userWord1 == kContinued;
+    return EndedWithoutRows(reply) && reply.Header().userWord1 == kContinued;
+}
+
+bool FoundNoTable(const MibReply& reply) {
+    return EndedWithoutRows(reply) && reply.Header().userWord1 != kContinued;
 }
 
 void ContinueOrFinish(ROUTERENTRY& entry, MibReply& reply) {

@@ -26,6 +26,10 @@ bool PutOffIfTurnedAway(ROUTERENTRY& entry, MibReply& reply);
 // Whether this is the answer to a continued walk whose last row had filled the block exactly.
 bool IsEmptyContinuation(const MibReply& reply);
 
+// Whether the first block of a walk found no table. An agent that lacks the table answers the step
+// past its end with the next object of its MIB, or with noSuchName where its view ends.
+bool FoundNoTable(const MibReply& reply);
+
 // Has the entry go on with the rest of its table, or else marks it as done.
 void ContinueOrFinish(ROUTERENTRY& entry, MibReply& reply);
 

@@ -23,11 +23,16 @@ RequestSlots::RequestSlots(std::vector<ROUTERENTRY>& routers, const Settings& se
       m_perCycle(settings.pdusPerCycle),
       m_cyclesAllowed(CyclesAllowed(settings, timeOut)) {}
 
-void RequestSlots::CountCycle() {
+void RequestSlots::CountCycle(const Progress& progress) {
     std::vector<RTRREQSLOT> waiting;
-    for (const RTRREQSLOT& slot : m_slots) {
+    for (RTRREQSLOT slot : m_slots) {
+        if (const int rows = progress(slot.tag); rows > slot.rowsRead) {
+            slot.rowsRead = rows;
+            slot.cyclesLeft = m_cyclesAllowed;
+        }
         if (slot.cyclesLeft > 0) {
-            waiting.push_back({slot.place, slot.tag, slot.cyclesLeft - 1});
+            --slot.cyclesLeft;
+            waiting.push_back(slot);
             continue;
         }
         ROUTERENTRY& entry = slot.place.In(m_routers);
@@ -71,6 +76,11 @@ std::optional<EntryPlace> RequestSlots::Take(RequestTag tag) {
 void FailEntry(ROUTERENTRY& entry) {
     entry.SetState(RTR_ST_FAILED);
     ShowFailure(entry.step, entry.record.address);
+}
+
+void SayCut(const ROUTERENTRY& entry, XltrStatus status) {
+    ShowCut(entry.step, entry.record.address);
+    Log(IDS_LOG_CUT, vNetAddrToText(entry.record.address), static_cast<int>(status));
 }
 
 }  // namespace marquent::routescan

@@ -32,6 +32,7 @@ struct RTRREQSLOT {
     EntryPlace place;
     RequestTag tag;
     DWORD cyclesLeft = 0;  // until the request is given up
+    int rowsRead = 0;      // by its walk, when the cycles were last counted
 };
 
 // Paces the requests to a list of routers, and keeps track of those in flight.
@@ -40,11 +41,14 @@ public:
     // `pick` gives the next entry to ask, and `send` sends its request; nothing if there is none.
     using Pick = std::function<std::optional<EntryPlace>()>;
     using Send = std::function<std::optional<RequestTag>(ROUTERENTRY&)>;
+    // How many rows the walk of a request in flight has read; -1 if there is no such walk.
+    using Progress = std::function<int(const RequestTag&)>;
 
     RequestSlots(std::vector<ROUTERENTRY>& routers, const Settings& settings, WORD timeOut);
 
-    // Counts a cycle, and fails the entries whose reply is overdue.
-    void CountCycle();
+    // Counts a cycle, and fails the entries whose reply is overdue: those that have had no answer
+    // for the soft time-out, since their request was sent or since their walk last read a row.
+    void CountCycle(const Progress& progress);
 
     // Sends one cycle's share.
     void SendCycle(const Pick& pick, const Send& send);
@@ -64,5 +68,9 @@ private:
 
 // Marks an entry as failed, and says so in the title.
 void FailEntry(ROUTERENTRY& entry);
+
+// Says in the title and the log that the entry's table failed part of the way, and that what was
+// read of it is kept.
+void SayCut(const ROUTERENTRY& entry, XltrStatus status);
 
 }  // namespace marquent::routescan

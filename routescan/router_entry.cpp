@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "routescan/router_log.h"
+
 namespace marquent::routescan {
 
 bool ROUTERENTRY::CanLeadTo(const NETADDRESS& reported) const {
@@ -28,6 +30,15 @@ void ROUTERENTRY::Retry(RouterStep newStep) {
 void ROUTERENTRY::ContinueWith(HGLOBAL block) {
     state = block ? RTR_ST_TODO : RTR_ST_DONE;
     continuation.Reset(block);
+}
+
+bool CanHoldAgent(const NETADDRESS& reported, const NETADDRESS& mask) {
+    if (bIsNullNetAddr(reported))
+        return false;
+    const char* reason = pszNoAgentReason(reported, mask);
+    if (reason)
+        LogNoAgent(reported, reason);
+    return !reason;
 }
 
 bool IsKnownRouter(std::span<const ROUTERENTRY> routers, const NETADDRESS& address) {

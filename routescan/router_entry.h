@@ -46,6 +46,11 @@ struct ROUTERENTRY {
     void ContinueWith(HGLOBAL block);
 };
 
+// Whether an agent can be at an address that a router has reported, as a next hop, an interface or
+// a neighbour, on a subnet of this mask when it is known. Nothing is asked at an address that is
+// refused, nor is it listed: it would take the community to whoever listens there.
+bool CanHoldAgent(const NETADDRESS& reported, const NETADDRESS& mask = {});
+
 // Whether the address is one of these routers' or of their interfaces.
 bool IsKnownRouter(std::span<const ROUTERENTRY> routers, const NETADDRESS& address);
 

@@ -9,6 +9,7 @@ namespace marquent::routescan {
 namespace {
 
 std::string logPath;
+bool noAgentLogged = false;
 
 std::string TimeOfDay() {
     const std::tm now = LocalTime(WallTime());
@@ -37,6 +38,7 @@ void DumpList(TextId heading, TextId line, std::span<const NETADDRESS> addresses
 }  // namespace
 
 void OpenRouterLog() {
+    noAgentLogged = false;
     const std::string name = vGetDiscoveryString(kThisModule, IDS_LOG_SECTION, IDS_KEY_LOG_FILE);
     if (std::string path; !name.empty() && !FindPlatformPath(name, path) && ReplaceFile(path, ""))
         logPath = path;
@@ -45,6 +47,11 @@ void OpenRouterLog() {
 void LogText(const std::string& text) {
     if (!logPath.empty())
         Append(TimeOfDay() + "\t" + text);
+}
+
+void LogNoAgent(const NETADDRESS& address, const char* reason) {
+    if (!std::exchange(noAgentLogged, true))
+        Log(IDS_LOG_NO_AGENT, vNetAddrToText(address), std::string(reason));
 }
 
 void DumpInput(const DiscoveryInput& input) {

@@ -19,6 +19,9 @@ void Log(TextId id, const Arguments&... arguments) {
     LogText(Text(id, arguments...));
 }
 
+// Only the first of a run is written.
+void LogNoAgent(const NETADDRESS& address, const char* reason);
+
 void DumpInput(const DiscoveryInput& input);
 void DumpInterfaces(const ROUTERENTRY& router);
 void DumpDevices(const ROUTERENTRY& interface, const RecordList& devices);

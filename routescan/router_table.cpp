@@ -5,8 +5,20 @@
 #include "routescan/notices.h"
 #include "routescan/own_requests.h"
 #include "routescan/router_log.h"
+#include "translator/translator.h"
 
 namespace marquent::routescan {
+namespace {
+
+// The interface's mask, if the address lies on its subnet: an ARP table may hold others.
+NETADDRESS MaskOnInterface(const DEVRECORD& interface, const NETADDRESS& address) {
+    NETADDRESS network;
+    const bool isOnIt = bGetNetworkAddr(interface.address, interface.secondAddress, network) &&
+                        bAddrOnSubnet(network, interface.secondAddress, address);
+    return isOnIt ? interface.secondAddress : NETADDRESS{};
+}
+
+}  // namespace
 
 RouterTable::RouterTable(const Settings& settings, const DiscoveryInput& input,
                          const Access& access)
@@ -68,6 +80,10 @@ std::optional<EntryPlace> RouterTable::PickTarget() {
     return std::nullopt;
 }
 
+void RouterTable::CountCycle(HWND requester) {
+    m_slots.CountCycle([&](const RequestTag& tag) { return iXltrWalkRows(requester, tag.number); });
+}
+
 void RouterTable::SendCycle(HWND requester) {
     m_slots.SendCycle(
         [this] { return PickTarget(); },
@@ -94,8 +110,10 @@ RecordList RouterTable::TakeReply(MibReply& reply) {
 }
 
 void RouterTable::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
-    for (const DEVRECORD& interface : DecodeAddressTable(reply))
-        router.interfaces.push_back({interface});
+    for (const DEVRECORD& interface : DecodeAddressTable(reply)) {
+        if (CanHoldAgent(interface.address, interface.secondAddress))
+            router.interfaces.push_back({interface});
+    }
     if (router.interfaces.empty())
         return FailEntry(router);
     ShowResponse(router.step, router.record.address, router.interfaces.size());
@@ -106,21 +124,23 @@ void RouterTable::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
 
 RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
     const bool isIpTable = interface.step == RTR_STEP_NETTOMEDIA;
-    if (!reply.Succeeded() && !IsEmptyContinuation(reply)) {
-        // A router without an IP ARP table may still have the older translation table.
-        if (isIpTable && reply.Status() == XltrStatus::NoSuchName) {
-            interface.Retry(RTR_STEP_ATTABLE);
-            return {};
-        }
-        if (!isIpTable)
-            Log(IDS_LOG_XLTR_ERROR);
+    // A router without an IP ARP table may still have the older translation table.
+    if (isIpTable && FoundNoTable(reply)) {
+        interface.Retry(RTR_STEP_ATTABLE);
+        return {};
+    }
+    const bool failed = !reply.Succeeded() && !IsEmptyContinuation(reply);
+    if (failed && !isIpTable)
+        Log(IDS_LOG_XLTR_ERROR);
+    if (failed && reply.RowCount() == 0) {
         FailEntry(interface);
         return {};
     }
 
     RecordList devices;
     for (DEVRECORD device : DecodeArpTable(reply)) {
-        if (!m_input.PassesMacFilter(device.mac))
+        if (!m_input.PassesMacFilter(device.mac) ||
+            !CanHoldAgent(device.address, MaskOnInterface(interface.record, device.address)))
             continue;
         if (isIpTable)
             device.secondAddress = interface.subnet;
@@ -134,7 +154,12 @@ RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
         ShowColumnNotGiven(interface.step, interface.record.address, reply.ObjectName(column));
     if (!devices.empty())
         DumpDevices(interface, devices);
-    ContinueOrFinish(interface, reply);
+    if (failed) {
+        SayCut(interface, reply.Status());
+        interface.SetState(RTR_ST_FAILED);
+    } else {
+        ContinueOrFinish(interface, reply);
+    }
     return devices;
 }
 

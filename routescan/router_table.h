@@ -19,7 +19,8 @@ public:
     void AddListedRouter(const NETADDRESS& address);
     void AddWalkedRouter(ROUTERENTRY router);
 
-    void CountCycle() { m_slots.CountCycle(); }
+    // Both with the window that the requests name as their requester.
+    void CountCycle(HWND requester);
     void SendCycle(HWND requester);
 
     // Right after SendCycle, this means that all has been read.

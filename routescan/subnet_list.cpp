@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "routescan/notices.h"
 #include "routescan/router_log.h"
 
 namespace marquent::routescan {
@@ -16,8 +17,11 @@ void SubnetList::Add(const NETADDRESS& network, const NETADDRESS& mask, const NE
         return;
     DiscoveryRecord* subnet = Find(network);
     if (!subnet) {
-        if (m_subnets.size() == kMaxSubnets)
+        if (m_subnets.size() == kMaxSubnets) {
+            if (!std::exchange(m_overflowed, true))
+                SaySubnetsFull(network, kMaxSubnets);
             return;
+        }
         subnet = &m_subnets.emplace_back(DiscoveryRecord{{.address = network}});
         CopyText(subnet->fields.typeName, kSubnetTypeName);
         Log(IDS_LOG_NEW_SUBNET, vNetAddrToText(network), vNetAddrToText(mask),

@@ -7,7 +7,8 @@ namespace marquent::routescan {
 // The subnets that the topology walk has found, each with the routers on it.
 class SubnetList {
 public:
-    // A listed subnet gets the new mask. The router may be empty.
+    // A listed subnet gets the new mask. The router may be empty. Once the list is full, a new
+    // subnet is left out, and the first is named.
     void Add(const NETADDRESS& network, const NETADDRESS& mask, const NETADDRESS& router);
 
     // Does nothing for a subnet that is not listed.
@@ -19,6 +20,7 @@ private:
     DiscoveryRecord* Find(const NETADDRESS& network);
 
     RecordList m_subnets;
+    bool m_overflowed = false;
 };
 
 }  // namespace marquent::routescan

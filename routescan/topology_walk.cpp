@@ -47,6 +47,38 @@ bool AcceptRows(ROUTERENTRY& router, TextId heading, size_t count) {
     return false;
 }
 
+struct Route {
+    NETADDRESS destination;
+    NETADDRESS mask;
+    NETADDRESS nextHop;
+    bool isDirect = false;
+};
+
+std::vector<Route> RoutesOf(const MibReply& reply) {
+    std::vector<Route> routes;
+    for (const MibRow& row : reply.Rows()) {
+        routes.push_back({row["ipRouteDest"].Address(), row["ipRouteMask"].Address(),
+                          row["ipRouteNextHop"].Address(),
+                          row["ipRouteType"].Integer() == kDirectRoute});
+    }
+    return routes;
+}
+
+// The mask of a subnet that the address lies on, as the router's direct routes or the subnets found
+// so far give it; empty if none is known.
+NETADDRESS MaskOf(const NETADDRESS& address, const std::vector<Route>& routes,
+                  const RecordList& subnets) {
+    for (const Route& route : routes) {
+        if (route.isDirect && bAddrOnSubnet(route.destination, route.mask, address))
+            return route.mask;
+    }
+    for (const DiscoveryRecord& subnet : subnets) {
+        if (bAddrOnSubnet(subnet.fields.address, subnet.fields.secondAddress, address))
+            return subnet.fields.secondAddress;
+    }
+    return {};
+}
+
 DiscoveryRecord RecordOf(const ROUTERENTRY& router) {
     DiscoveryRecord record{router.record};
     for (const ROUTERENTRY& interface : router.interfaces)
@@ -98,7 +130,9 @@ RecordList CDiscTopSrv::NextBatch(size_t& position) const {
 void CDiscTopSrv::OnTimer(WORD id) {
     if (id != kWalkTimer || m_done)
         return;
-    m_slots.CountCycle();
+    m_slots.CountCycle([this](const RequestTag& tag) {
+        return iXltrWalkRows(tag.isAgents ? m_agent.GetSafeHwnd() : m_hWnd, tag.number);
+    });
     AdvanceHop();
     m_slots.SendCycle([this] { return PickRouter(); },
                       [this](ROUTERENTRY& router) { return Send(router); });
@@ -197,29 +231,46 @@ void CDiscTopSrv::TakeReply(size_t index, MibReply& reply) {
 
 // By position, since the list of routers grows here.
 void CDiscTopSrv::TakeRoutes(size_t index, MibReply& reply) {
-    const size_t count = reply.Succeeded() ? reply.RowCount() : 0;
-    if (!IsEmptyContinuation(reply) && !AcceptRows(m_routers[index], IDS_LOG_ROUTES, count))
+    // The routes that a walk read before it failed are kept.
+    const bool failed = !reply.Succeeded() && !IsEmptyContinuation(reply);
+    if (!IsEmptyContinuation(reply) &&
+        !AcceptRows(m_routers[index], IDS_LOG_ROUTES, reply.RowCount()))
         return;
 
     const bool givesSubnets =
         m_everyRouterGivesSubnets || m_routers[index].record.address == m_access.defaultRouter;
-    for (const MibRow& route : reply.Rows()) {
+    const std::vector<Route> routes = RoutesOf(reply);
+    // Routes come in runs with one next hop, which is judged once.
+    NETADDRESS lastHop;
+    bool lastCanBeAsked = false;
+    const auto canBeAsked = [&](const Route& route) {
         const ROUTERENTRY& router = m_routers[index];
-        const NETADDRESS destination = route["ipRouteDest"].Address();
-        NETADDRESS nextHop = route["ipRouteNextHop"].Address();
-        if (!router.CanLeadTo(nextHop) || nextHop == kBroadcast)
-            vClearNetAddr(nextHop);
-        const bool isDirect = route["ipRouteType"].Integer() == kDirectRoute;
-        if (givesSubnets && router.CanLeadTo(destination))
-            m_subnets.Add(destination, route["ipRouteMask"].Address(),
-                          isDirect ? nextHop : NETADDRESS{});
-        if (!isDirect)
-            AddRouter(nextHop, m_currentHop + 1);
+        if (route.isDirect)
+            return router.CanLeadTo(route.nextHop) && CanHoldAgent(route.nextHop, route.mask);
+        if (route.nextHop != lastHop) {
+            lastHop = route.nextHop;
+            lastCanBeAsked = router.CanLeadTo(lastHop) &&
+                             CanHoldAgent(lastHop, MaskOf(lastHop, routes, m_subnets.Records()));
+        }
+        return lastCanBeAsked;
+    };
+    for (Route route : routes) {
+        const ROUTERENTRY& router = m_routers[index];
+        if (!canBeAsked(route))
+            vClearNetAddr(route.nextHop);
+        if (givesSubnets && router.CanLeadTo(route.destination))
+            m_subnets.Add(route.destination, route.mask,
+                          route.isDirect ? route.nextHop : NETADDRESS{});
+        if (!route.isDirect)
+            AddRouter(route.nextHop, m_currentHop + 1);
     }
 
     ROUTERENTRY& router = m_routers[index];
-    ContinueOrFinish(router, reply);
-    if (router.state == RTR_ST_DONE)
+    if (failed)
+        SayCut(router, reply.Status());
+    else
+        ContinueOrFinish(router, reply);
+    if (failed || router.state == RTR_ST_DONE)
         router.Retry(RTR_STEP_ADDRTABLE);
 }
 
@@ -228,6 +279,8 @@ void CDiscTopSrv::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
     if (!AcceptRows(router, IDS_LOG_INTERFACES, interfaces.size()))
         return;
     for (const DEVRECORD& interface : interfaces) {
+        if (!CanHoldAgent(interface.address, interface.secondAddress))
+            continue;
         const std::string address = vNetAddrToText(interface.address);
         Log(IDS_LOG_INTERFACE, address, vNetAddrToText(interface.secondAddress),
             +interface.interfaceIndex);
@@ -262,9 +315,13 @@ void CDiscTopSrv::TakeInterfaceTypes(ROUTERENTRY& router, const MibReply& reply)
 }
 
 void CDiscTopSrv::AddRouter(const NETADDRESS& address, WORD hop) {
-    if (bIsNullNetAddr(address) || m_routers.size() == kMaxRouters ||
-        IsKnownRouter(m_routers, address))
+    if (bIsNullNetAddr(address) || IsKnownRouter(m_routers, address))
         return;
+    if (m_routers.size() == kMaxRouters) {
+        if (!std::exchange(m_routersOverflowed, true))
+            SayRoutersFull(address, kMaxRouters);
+        return;
+    }
     ROUTERENTRY router{.record = {.address = address},
                        .community = m_access.CommunityOf(address, m_access.community),
                        .step = RTR_STEP_ROUTES,

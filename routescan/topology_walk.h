@@ -50,6 +50,7 @@ private:
     RequestSlots m_slots;
     WORD m_currentHop = 0;
     bool m_done = false;
+    bool m_routersOverflowed = false;
 };
 
 }  // namespace marquent::routescan

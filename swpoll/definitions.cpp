@@ -14,6 +14,8 @@ namespace {
 constexpr int kMaxObjects = 80;
 constexpr size_t kMaxAgentName = 30;
 constexpr size_t kMaxVersion = 15;
+// The one integer field of 32 bits that a read keeps; the rest have 16.
+constexpr std::string_view kLongField = "NextIndex";
 
 bool Matches(std::string_view pattern, std::string_view name) {
     return pattern.starts_with('*') || EqualsIgnoreCase(pattern, name);
@@ -77,6 +79,15 @@ std::vector<BYTE> FieldRow::Octets(std::string_view field, size_t room) const {
     const MibValue value = Value(field);
     const ConstBytes bytes = value.Octets().first(std::min(room, value.Octets().size()));
     return {bytes.begin(), bytes.end()};
+}
+
+std::string FieldRow::Misfit() const {
+    for (const auto& [field, value] : m_values) {
+        const int64_t most = field == kLongField ? UINT32_MAX : UINT16_MAX;
+        if (value.Integer() < 0 || value.Integer() > most)
+            return Format("%s %lld", field.c_str(), static_cast<long long>(value.Integer()));
+    }
+    return {};
 }
 
 MibValue FieldRow::Value(std::string_view field) const {

@@ -34,6 +34,10 @@ public:
     // Cut to the room that the field has.
     std::vector<BYTE> Octets(std::string_view field, size_t room) const;
 
+    // The first integer that its field cannot hold, as "Type 65541"; empty if all fit. Entries are
+    // numbered in 16 bits, and so are all the other fields but NextIndex.
+    std::string Misfit() const;
+
 private:
     MibValue Value(std::string_view field) const;
 

@@ -16,12 +16,10 @@ constexpr int kSlotBits = 6;  // the low part of a place that has a unit too
 
 constexpr size_t kAny = SIZE_MAX;
 
+// How many entries of a list an expression takes. What it has no use for is left out.
 struct Quota {
     size_t least = 0;
     size_t most = 0;
-
-    // A list that the type has no use for is ignored.
-    bool Admits(size_t count) const { return most == 0 || (count >= least && count <= most); }
 };
 
 // The terms of an expression, in their order.
@@ -29,6 +27,7 @@ struct ExpressionShape {
     Quota stations;
     Quota ports;
     Quota vlans;
+    const char* lack = nullptr;  // what an entry without the least of each is missing
 };
 
 ExpressionShape ShapeOf(DtType type) {
@@ -38,18 +37,18 @@ ExpressionShape ShapeOf(DtType type) {
     case DtType::PortBroadcast:
     case DtType::PortMulticast:
     case DtType::PortBroadcastMulticast:
-        return {.ports = {1, kAny}};
+        return {.ports = {0, kAny}};
     case DtType::InterStation:
-        return {.stations = {2, kAny}};
+        return {.stations = {0, kAny}};
     case DtType::StationPorts:
     case DtType::StationToPorts:
     case DtType::PortsToStation:
-        return {.stations = {1, 1}, .ports = {0, kAny}};
+        return {.stations = {1, 1}, .ports = {0, kAny}, .lack = "it has no station"};
     case DtType::IntraVlanPortPort:
-        return {.ports = {2, 2}, .vlans = {1, 1}};
+        return {.ports = {2, 2}, .vlans = {1, 1}, .lack = "it needs two ports and a VLAN"};
     case DtType::InterVlan:
     case DtType::VlanMirror:
-        return {.vlans = {1, kAny}};
+        return {.vlans = {0, kAny}};
     default:
         return {};
     }
@@ -176,12 +175,18 @@ DtEntry vDecodeDovetapRow(const DovetapRow& row, WORD encodeFactor) {
     return entry;
 }
 
-std::optional<DovetapRow> vEncodeDovetapRow(const DtEntry& entry, WORD encodeFactor) {
+std::optional<DovetapRow> vEncodeDovetapRow(const DtEntry& entry, WORD encodeFactor,
+                                            std::string& refusal) {
     const ExpressionShape shape = ShapeOf(entry.type);
-    if (DtTypeName(entry.type).empty() || entry.monitorPorts.empty() ||
-        !shape.stations.Admits(entry.stations.size()) || !shape.ports.Admits(entry.ports.size()) ||
-        !shape.vlans.Admits(entry.vlans.size()))
+    if (DtTypeName(entry.type).empty()) {
+        refusal = "its type is unknown";
         return std::nullopt;
+    }
+    if (entry.stations.size() < shape.stations.least || entry.ports.size() < shape.ports.least ||
+        entry.vlans.size() < shape.vlans.least) {
+        refusal = shape.lack;
+        return std::nullopt;
+    }
 
     TermWriter monitor(encodeFactor);
     for (const PortEntry& port : entry.monitorPorts)
@@ -199,8 +204,10 @@ std::optional<DovetapRow> vEncodeDovetapRow(const DtEntry& entry, WORD encodeFac
                                                    DovetapRow::kExpressionRoom),
                    .monitorPorts = monitor.Finish(kPortListCode, DovetapRow::kMonitorPortRoom),
                    .adminStatus = entry.adminStatus};
-    return row.expression.empty() || row.monitorPorts.empty() ? std::nullopt
-                                                              : std::optional(std::move(row));
+    if (!row.expression.empty() && !row.monitorPorts.empty())
+        return row;
+    refusal = "a unit, slot or port does not fit the switch's terms, or a list is too long";
+    return std::nullopt;
 }
 
 }  // namespace marquent::swpoll

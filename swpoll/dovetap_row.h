@@ -22,7 +22,9 @@ struct DovetapRow {
 // Above 1, the encode factor is the number of slots that come before the switch's own.
 DtEntry vDecodeDovetapRow(const DovetapRow& row, WORD encodeFactor);
 
-// Nothing if the entry lacks what its type needs, or has what the strings cannot hold.
-std::optional<DovetapRow> vEncodeDovetapRow(const DtEntry& entry, WORD encodeFactor);
+// What the entry's type takes of its lists; the rest is left out. Nothing, and why in `refusal`,
+// if the entry lacks what its type needs or has what the strings cannot hold.
+std::optional<DovetapRow> vEncodeDovetapRow(const DtEntry& entry, WORD encodeFactor,
+                                            std::string& refusal);
 
 }  // namespace marquent::swpoll

@@ -55,8 +55,9 @@ const char* TemplateSectionOf(DtType type) {
 }
 
 std::optional<std::vector<FilterGroup>> hReadFilterTemplates(const char* section) {
+    // A section without templates gives an entry of its type no filters.
     const int count = LeadingInteger(bReadIniValue(section, "TotalObjs"));
-    if (count <= 0 || count > kMaxTemplates)
+    if (count < 0 || count > kMaxTemplates)
         return std::nullopt;
     std::vector<FilterGroup> templates;
     for (int n = 1; n <= count; ++n) {

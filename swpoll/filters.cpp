@@ -13,7 +13,6 @@ namespace {
 constexpr size_t kNameRoom = 16;
 constexpr WORD kValid = 1;
 constexpr unsigned kHighestIndex = 9999;  // that a name has room for
-constexpr size_t kMaxPorts = 129;
 
 // A monitor destination is one byte: the slot and the port, both counted from 0.
 constexpr int kPortsPerSlot = 32;
@@ -42,17 +41,33 @@ bool CanBeFiltered(const PortFilter& filter) {
            filter.port <= UINT8_MAX;
 }
 
-// An inter-station entry takes two names, and is known by the even one.
-bool CanBeWritten(const DtEntry& entry, const EntryFilters& filters) {
-    const bool isPair = entry.type == DtType::InterStation;
-    const bool needsStations = isPair || HasOneStation(entry.type) ||
-                               std::ranges::any_of(filters.groups, &FilterGroup::takesValue);
-    return entry.monitorPorts.size() == 1 && IsMonitorDestination(entry.monitorPorts[0]) &&
-           (!needsStations || entry.stations.size() == (isPair ? 2 : 1)) &&
-           (!isPair || entry.index % 2 == 0) && !filters.ports.empty() &&
-           filters.ports.size() <= kMaxPorts && std::ranges::all_of(filters.ports, CanBeFiltered);
+// A station that a read found on no port is written as it was read: without a port filter.
+bool HasPort(const StationEntry& station) {
+    return station.port != PortEntry{};
 }
 
+// An inter-station entry takes two names, and is known by the even one. Empty if the entry can
+// be written, else why not.
+std::string WhyNotWritable(const DtEntry& entry, const EntryFilters& filters) {
+    const bool isPair = entry.type == DtType::InterStation;
+    const bool needsStation =
+        HasOneStation(entry.type) || std::ranges::any_of(filters.groups, &FilterGroup::takesValue);
+    const bool needsMonitor = std::ranges::any_of(filters.groups, &FilterGroup::takesMonitor);
+    if (entry.index > kHighestIndex)
+        return Format("its index is above %u", kHighestIndex);
+    if (isPair && (entry.stations.size() < 2 || entry.index % 2 != 0))
+        return "an inter-station entry needs two stations and an even index";
+    if (needsStation && entry.stations.empty())
+        return "it has no station";
+    if (needsMonitor && !entry.monitorPorts.empty() && !IsMonitorDestination(entry.monitorPorts[0]))
+        return Format("its monitor port must be on a slot from 1 to %d and a port from 1 to %d",
+                      kSlots, kPortsPerSlot);
+    if (!std::ranges::all_of(filters.ports, CanBeFiltered))
+        return Format("a card or port is not from 1 to %d", UINT8_MAX);
+    return {};
+}
+
+// The monitor destination is the first monitor port; without one, the groups have none.
 void AddGroups(std::vector<FilterGroup> templates, const DtEntry& entry, const std::string& name,
                std::span<const StationEntry> stations, EntryFilters& filters) {
     for (FilterGroup& group : templates) {
@@ -69,17 +84,21 @@ void AddGroups(std::vector<FilterGroup> templates, const DtEntry& entry, const s
     }
 }
 
-// Frames for one station come in at the other's port.
+// Frames for one station come in at the other's port. Further stations are not written.
 void BuildPair(const std::vector<FilterGroup>& templates, const DtEntry& entry,
                EntryFilters& filters) {
     const std::string first = NameOf(entry.type, entry.index);
     const std::string second = NameOf(entry.type, entry.index + 1U);
-    const std::vector<StationEntry> reversed(entry.stations.rbegin(), entry.stations.rend());
-    AddGroups(templates, entry, first, entry.stations, filters);
+    const std::span<const StationEntry> pair(entry.stations.data(),
+                                             std::min<size_t>(entry.stations.size(), 2));
+    const std::vector<StationEntry> reversed(pair.rbegin(), pair.rend());
+    AddGroups(templates, entry, first, pair, filters);
     AddGroups(templates, entry, second, reversed, filters);
-    for (const StationEntry& station : entry.stations)
-        filters.ports.push_back(
-            {station.port.slot, station.port.port, filters.ports.empty() ? second : first});
+    for (const StationEntry& station : pair) {
+        if (HasPort(station))
+            filters.ports.push_back(
+                {station.port.slot, station.port.port, &station == &pair[0] ? second : first});
+    }
 }
 
 // What a switch has under one name. What is missing reads as zeros.
@@ -141,7 +160,8 @@ PortFilter PortFilterOf(const FieldRow& row) {
             row.Word("Index"), row.Word("Status") == kValid};
 }
 
-JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters) {
+JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters,
+                             std::string& refusal) {
     const char* section = TemplateSectionOf(entry.type);
     if (!section)
         return JobStatus::Done;
@@ -153,13 +173,17 @@ JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters
         BuildPair(*templates, entry, filters);
     } else {
         const std::string name = NameOf(entry.type, entry.index);
-        AddGroups(*templates, entry, name, entry.stations, filters);
+        const std::span<const StationEntry> first(entry.stations.data(),
+                                                  std::min<size_t>(entry.stations.size(), 1));
+        AddGroups(*templates, entry, name, first, filters);
         for (const PortEntry& port : entry.ports)
             filters.ports.push_back({port.slot, port.port, name});
     }
-    const bool usable = entry.index <= kHighestIndex &&
-                        (purpose == JobKind::Remove || CanBeWritten(entry, filters));
-    return usable ? JobStatus::Done : JobStatus::WriteFailed;
+    if (purpose == JobKind::Remove)
+        refusal = entry.index > kHighestIndex ? Format("its index is above %u", kHighestIndex) : "";
+    else
+        refusal = WhyNotWritable(entry, filters);
+    return refusal.empty() ? JobStatus::Done : JobStatus::WriteFailed;
 }
 
 std::vector<DtEntry> EntriesOf(const EntryFilters& all) {

@@ -51,9 +51,13 @@ struct EntryFilters {
     std::vector<PortFilter> ports;
 };
 
-// The filters of an entry, from its type's templates; none for a type that cannot have any. For a
-// removal only the names count. Any status but Done says why the entry cannot be built.
-JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters);
+// The filters of an entry, from its type's templates; none for a type that cannot have any, or
+// whose section has none. What the filters have no room for is left out: a monitor port but the
+// first, a station but the first (two of an inter-station entry). For a removal only the names
+// count. Any status but Done says that the entry cannot be built, and `refusal` why, unless the
+// templates could not be read.
+JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters,
+                             std::string& refusal);
 
 // The entries that we have made on a switch with these filters.
 std::vector<DtEntry> EntriesOf(const EntryFilters& all);

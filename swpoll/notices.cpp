@@ -16,6 +16,8 @@ const StringTable kTexts{
     {IDS_TRY_AGAIN,
      "DT-004: Unable to identify device\n(Address: %s)\nRetry Count = %d\n\nTry Again?"},
     {IDS_CANNOT_SUBMIT, "DT-039: Error in submitting MIB (%s) for device %s = %d"},
+    {IDS_CANNOT_WRITE_ENTRY, "Entry %u (%s) cannot be written to %s: %s."},
+    {IDS_DOES_NOT_FIT, "%s answered %s, which does not fit its field."},
 };
 
 }  // namespace

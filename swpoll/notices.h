@@ -15,6 +15,8 @@ enum TextId : WORD {
     IDS_IDENTIFICATION_FAILED = 252,
     IDS_TRY_AGAIN = 253,
     IDS_CANNOT_SUBMIT = 256,
+    IDS_CANNOT_WRITE_ENTRY = 257,
+    IDS_DOES_NOT_FIT = 258,
 };
 
 // Returns the button chosen.

@@ -108,11 +108,25 @@ void CSwitchObject::iSendObjects(HGLOBAL continuation) {
     if (result == 0)
         return;
     End(request.onFailure);
+    vMessageBox(Format(LoadString(IDS_CANNOT_SUBMIT), objects.substr(0, kMaxObjectsShown).c_str(),
+                       SwitchAddress().c_str(), result),
+                MB_ICONSTOP);
+}
+
+std::string CSwitchObject::SwitchAddress() const {
     NETADDRESS address;
     m_agent->vGetTarget(&address);
-    vMessageBox(Format(LoadString(IDS_CANNOT_SUBMIT), objects.substr(0, kMaxObjectsShown).c_str(),
-                       vNetAddrToText(address).c_str(), result),
-                MB_ICONSTOP);
+    return vNetAddrToText(address);
+}
+
+void CSwitchObject::RefuseEntry(const DtEntry& entry, std::string_view why) {
+    End(JobStatus::WriteFailed);
+    const std::string_view type = DtTypeName(entry.type);
+    vMessageBox(
+        Format(LoadString(IDS_CANNOT_WRITE_ENTRY), unsigned{entry.index},
+               type.empty() ? std::to_string(WORD(entry.type)).c_str() : std::string(type).c_str(),
+               SwitchAddress().c_str(), std::string(why).c_str()),
+        MB_ICONSTOP);
 }
 
 void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
@@ -124,8 +138,17 @@ void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
         m_reading.rows.size() + reply.RowCount() > kMaxRows)
         return End(request.onFailure);
 
-    for (const MibRow& row : reply.Rows())
-        m_reading.rows.emplace_back(m_reading.definition, row);
+    for (const MibRow& row : reply.Rows()) {
+        // Kept modulo its field, a value would name another entry, or another type.
+        const FieldRow& fields = m_reading.rows.emplace_back(m_reading.definition, row);
+        if (const std::string misfit = fields.Misfit(); !misfit.empty()) {
+            End(request.onFailure);
+            vMessageBox(
+                Format(LoadString(IDS_DOES_NOT_FIT), SwitchAddress().c_str(), misfit.c_str()),
+                MB_ICONSTOP);
+            return;
+        }
+    }
     if (const HGLOBAL rest = reply.TakeContinuation())
         return iSendObjects(rest);
     const Reading finished = std::exchange(m_reading, {});

@@ -56,6 +56,8 @@ protected:
     void FinishWith(const SetRequest& finalStep);
     void FinishRead(const DtGroupContents& result, size_t room);
     void End(JobStatus status) { m_jobs.bSetJobStatus(m_jobId, status); }
+    // Ends a write job before anything is sent, and says which entry and why.
+    void RefuseEntry(const DtEntry& entry, std::string_view why);
 
     const DtGroupContents& Input() const { return m_input; }
     WORD EncodeFactor() const { return m_encodeFactor; }
@@ -74,6 +76,7 @@ private:
     bool TakeInput();
     void iSendObjects(HGLOBAL continuation);
     void iDecodeReply(WORD status, MibReply& reply);
+    std::string SwitchAddress() const;
 
     JobTable& m_jobs;
     WORD m_jobId;

@@ -39,8 +39,11 @@ void CVandrelObject::BuildResult(const EntryFilters& filters) {
 void CVandrelObject::Change(JobKind kind) {
     m_addMode = kind == JobKind::Write;
     for (const DtEntry& entry : Input().entries) {
-        if (const JobStatus status = vBuildEntryFilters(entry, kind, m_entries.emplace_back());
-            status != JobStatus::Done)
+        std::string refusal;
+        const JobStatus status = vBuildEntryFilters(entry, kind, m_entries.emplace_back(), refusal);
+        if (!refusal.empty())
+            return RefuseEntry(entry, refusal);
+        if (status != JobStatus::Done)
             return End(status);
     }
     LogIn();
@@ -71,8 +74,10 @@ void CVandrelObject::NextEntry() {
     std::ranges::transform(entry.groups, std::back_inserter(requests),
                            m_addMode ? Addition : Invalidation);
     // The switch drops a group's port filters with the group.
-    if (m_addMode)
+    if (m_addMode) {
+        m_entryPorts = entry.ports;
         m_portFilters.assign(entry.ports.begin(), entry.ports.end());
+    }
     SetInTurn(std::move(requests), [this] { NextPortFilter(); });
 }
 
@@ -91,13 +96,24 @@ void CVandrelObject::NextPortFilter() {
              [this, filter](const Rows& rows) { AddPortFilter(filter, rows); });
 }
 
+// An entry that the switch has already keeps its port filters: a port gets as many filters of the
+// entry's name as the entry lists it, and no more, however often the entry is written.
 void CVandrelObject::AddPortFilter(const PortFilter& filter, const Rows& existing) {
+    const auto isTwin = [&](const PortFilter& other) {
+        return other.isValid && other.card == filter.card && other.port == filter.port &&
+               other.groupName == filter.groupName;
+    };
     int index = 1;
+    ptrdiff_t present = 0;
     for (const FieldRow& row : existing) {
         if (const PortFilter other = PortFilterOf(row);
-            other.card == filter.card && other.port == filter.port)
+            other.card == filter.card && other.port == filter.port) {
             index = std::max(index, other.index + 1);
+            present += isTwin(other) ? 1 : 0;
+        }
     }
+    if (present >= std::ranges::count_if(m_entryPorts, isTwin))
+        return NextPortFilter();
     Set({"wm_SwpollAddPortFilt",
          {{"filterPortCardNumber", std::to_string(filter.card)},
           {"filterPortPortNumber", std::to_string(filter.port)},

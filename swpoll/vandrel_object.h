@@ -29,8 +29,9 @@ private:
     static SetRequest Invalidation(const FilterGroup& group);
 
     bool m_addMode = true;
-    std::deque<EntryFilters> m_entries;  // still to do
-    std::deque<PortFilter> m_portFilters;
+    std::deque<EntryFilters> m_entries;    // still to do
+    std::vector<PortFilter> m_entryPorts;  // all of the entry under way
+    std::deque<PortFilter> m_portFilters;  // still to add
 };
 
 }  // namespace marquent::swpoll

@@ -54,9 +54,10 @@ DtGroupContents CZephyrObject::BuildResult(const Rows& rows) const {
 void CZephyrObject::Write() {
     std::vector<SetRequest> requests;
     for (const DtEntry& entry : Input().entries) {
-        const std::optional<DovetapRow> row = vEncodeDovetapRow(entry, EncodeFactor());
+        std::string refusal;
+        const std::optional<DovetapRow> row = vEncodeDovetapRow(entry, EncodeFactor(), refusal);
         if (!row)
-            return End(JobStatus::WriteFailed);
+            return RefuseEntry(entry, refusal);
         requests.push_back({"wm_SwpollAddRow",
                             {{"kxDtConfType", std::string(DtTypeName(row->type))},
                              {"kxDtConfMonPort", vBytesToHex(row->monitorPorts)},

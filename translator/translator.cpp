@@ -164,6 +164,12 @@ XltrCounters GetXltrCounters() {
     return openTranslator ? openTranslator->counters : XltrCounters{};
 }
 
+int iXltrWalkRows(HWND requester, WORD tag) {
+    const xltr::XLTRPENDING* slot =
+        openTranslator ? openTranslator->pending.FindKey(MAKELONG(requester, tag)) : nullptr;
+    return slot && slot->walk ? static_cast<int>(slot->walk->rowCount) : -1;
+}
+
 int iXltrGetStackInfo(HINSTANCE instance, int type, Bytes buffer) {
     return openTranslator ? openTranslator->transports.GetStackInfo(instance, type, buffer) : 0;
 }

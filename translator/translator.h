@@ -45,6 +45,10 @@ struct XltrCounters {
 };
 XltrCounters GetXltrCounters();
 
+// How many rows the table walk that `requester` submitted under `tag` has stored so far; -1 if the
+// translator holds no such walk. A requester that gives up on slow walks can see that one moves.
+int iXltrWalkRows(HWND requester, WORD tag);
+
 // The kinds of information; a stack may know others. These three fill a NETADDRESS.
 inline constexpr int kStackLocalAddress = 1;  // of the kind that the caller has set in it
 inline constexpr int kStackDefaultRouter = 3;

@@ -88,9 +88,9 @@ void DrawXTick(CDC& dc, const CRect& chart, int x, int length, std::string_view 
         dc.TextOut({x, top + length}, label);
 }
 
-// The moment that lies `age` of the history before the last reply.
+// The moment that lies `age` of the history before the newest sample, at the right edge.
 std::time_t TimeBack(const TrendItem& item, double age) {
-    return item.lastTime - Round(item.Descriptor().uHistory * 60 * age);
+    return item.NewestTime() - Round(item.Descriptor().uHistory * 60 * age);
 }
 
 void DrawTimeAxis(CDC& dc, const CRect& chart, const TrendItem& item) {
@@ -104,7 +104,7 @@ void DrawTimeAxis(CDC& dc, const CRect& chart, const TrendItem& item) {
         const bool clearsLast = (kTicks - tick) * pitch > labelWidth;
         std::string label;
         if (tick == kTicks)
-            label = item.time;
+            label = item.SampleTimes().empty() ? item.time : ClockText(item.NewestTime());
         else if (tick % every == 0 && tick <= kLastInnerLabel && clearsLast)
             label = ClockText(TimeBack(item, (kTicks - tick) / double{kTicks}));
         DrawXTick(dc, chart, chart.left + tick * chart.Width() / kTicks, tick % 2 ? 2 : 4, label);

@@ -1,5 +1,4 @@
 // The start and the end of a trend library, and its exports beside those of popups/frame.
-#include "platform/graphics/input.h"
 #include "popups/frame/popup_app.h"
 #include "popups/frame/popup_trace.h"
 #include "popups/frame/server_link.h"
@@ -42,19 +41,6 @@ int RegisterService(CPopWnd& popup, int number) {
     return POPERR_REFUSED;
 }
 
-void ShowOwnWindow(CPopWnd& popup, SHORT how) {
-    const HWND window = popup.GetSafeHwnd();
-    const bool isShown = popup.Current().Has(kOptionShown);
-    if (how == kPopupHide && isShown)
-        popup.vHidePopupWnd();
-    else if (how == kPopupShow && !isShown)
-        popup.vShowPopupWnd();
-    else if (how == kPopupShow && IsIconic(window))
-        PostMessage(window, WM_SYSCOMMAND, SC_RESTORE);
-    else if (how == kPopupShow)
-        BringWindowToTop(window);
-}
-
 }  // namespace
 
 // apptrend never learns of a server, so none of its messages goes anywhere.
@@ -76,7 +62,7 @@ MARQUENT_EXPORT int IXCREATEPOPUP(SHORT popupID, HWND hWndSvr, HGLOBAL hPopbroke
 MARQUENT_EXPORT int IXSHOWPOPUP(SHORT popupID, SHORT how) {
     return WithPopup<CPopWnd>(popupID, [&](CPopWnd& popup) {
         if (popup.Current().Has(kOptionOwnWindow))
-            ShowOwnWindow(popup, how);
+            popup.ShowOwnWindow(how);
         if (!popup.IsOpen() || !popup.Current().Has(kOptionInOwner))
             return;
         if (how == kOwnerDrawingOff)

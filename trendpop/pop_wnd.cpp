@@ -2,6 +2,7 @@
 #include "trendpop/pop_wnd.h"
 
 #include "host/alarmgate/alarmgate.h"
+#include "platform/graphics/input.h"
 #include "platform/system/string_table.h"
 #include "platform/system/text.h"
 #include "popups/frame/pictures.h"
@@ -186,6 +187,7 @@ void CPopWnd::iOnService(int item, HGLOBAL reply) {
     TrendItem* polled = Item(item);
     if (!polled)
         return;
+    polled->answeredAt = WallTime();
     polled->status = iGetReplyStatus(MibReplyView(reply).Header());
     if (polled->status != POLLST_OK)
         polled->BridgeFailure(std::exchange(m_failed, item) == item);
@@ -200,6 +202,7 @@ void CPopWnd::iOnApplData(int item, HGLOBAL counters) {
     TrendItem* fed = Item(item);
     if (!fed)
         return;
+    fed->answeredAt = WallTime();
     fed->status = fed->TakeCounters(counters) ? POLLST_OK : POLLST_BADPARSING;
     if (fed->status == POLLST_OK)
         OnSuccess(item);
@@ -219,9 +222,10 @@ void CPopWnd::OnAnswered(int item) {
         return;
     m_answered.reset();
     vAppendSamples();
-    if (!IsWindowVisible(m_hWnd) && ShowsItself(Item(item)->Descriptor())) {
-        ShowWindow(SW_SHOWNORMAL);
-        FollowDisplayMethod();
+    // Only the end of the first round may show the window, so that a hidden one stays hidden.
+    if (!std::exchange(m_showSettled, true) && !IsWindowVisible(m_hWnd) &&
+        ShowsItself(Item(item)->Descriptor())) {
+        vShowPopupWnd();
         vUpdatePane();
     } else if (!m_dragY) {
         vNewSample();
@@ -231,12 +235,12 @@ void CPopWnd::OnAnswered(int item) {
 void CPopWnd::vAppendSamples() {
     const YRange before = m_range;
     for (TrendItem* item : Items()) {
+        // A line appears at its full length, which scrolling would not show.
+        if (item->SampleTimes().empty())
+            Invalidate();
+        item->AppendRound();
         for (int number = 0; number < std::ssize(item->lines); ++number) {
             TrendLine& line = item->lines[number];
-            // A line appears at its full length, which scrolling would not show.
-            if (line.history.Samples().empty())
-                Invalidate();
-            line.history.Append(line.value);
             if (kIsAppTrend && item->Has(kOptionAlarm) &&
                 line.value > item->Descriptor().dAlarm[number])
                 iRaiseAlarm(*item, number, line.value);
@@ -278,6 +282,21 @@ void CPopWnd::OnDeviceChanged() {
 void CPopWnd::ChangeItemOptions(DWORD options, DWORD cleared) {
     for (POPBROKER* descriptor : Descriptors())
         descriptor->dwOption = (descriptor->dwOption & ~cleared) | options;
+}
+
+void CPopWnd::ShowOwnWindow(SHORT how) {
+    if (how != kPopupHide && how != kPopupShow)
+        return;
+    m_showSettled = true;
+    const bool isShown = Current().Has(kOptionShown);
+    if (how == kPopupHide && isShown)
+        vHidePopupWnd();
+    else if (how == kPopupShow && !isShown)
+        vShowPopupWnd();
+    else if (how == kPopupShow && IsIconic(m_hWnd))
+        PostMessage(m_hWnd, WM_SYSCOMMAND, SC_RESTORE);
+    else if (how == kPopupShow)
+        BringWindowToTop(m_hWnd);
 }
 
 void CPopWnd::vShowPopupWnd() {

@@ -42,7 +42,8 @@ public:
     void iOnService(int item, HGLOBAL reply) override;
     void iOnApplData(int item, HGLOBAL counters);
 
-    // For the exports.
+    // For the exports. IXSHOWPOPUP 0 or 1 for a popup with a window of its own.
+    void ShowOwnWindow(SHORT how);
     void vShowPopupWnd();
     void vHidePopupWnd();
     void ChangeItemOptions(DWORD options, DWORD cleared = 0);
@@ -122,7 +123,12 @@ private:
     YRange m_range;
     bool m_multiItems = false;
     bool m_showsCoordinates = false;
-    WORD m_sheetId = 0;          // 0: not registered
+    // Once the host has shown or hidden the window, or the popup has shown it itself, only the host
+    // and the user show and hide it.
+    bool m_showSettled = false;
+    WORD m_sheetId = 0;  // 0: not registered
+    // A sheet program that refused is asked again only after another method has been chosen.
+    bool m_sheetRefused = false;
     std::optional<int> m_dragY;  // of the alarm line while it is being dragged
 };
 

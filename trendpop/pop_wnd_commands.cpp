@@ -183,7 +183,8 @@ void CPopWnd::vOnPrint() {
 void CPopWnd::FollowDisplayMethod() {
     if (!Current().Has(kOptionTable)) {
         UnregisterSheet();
-    } else if (!m_sheetId) {
+        m_sheetRefused = false;
+    } else if (!m_sheetId && !m_sheetRefused) {
         const FarText header(vGetSheetHeader(Current()));
         const FarText data(vGetSheetData(Items()));
         SHEETREQ request{.wCmd = SheetCommand::Register,
@@ -194,6 +195,7 @@ void CPopWnd::FollowDisplayMethod() {
         SetScreenArea(request, m_hWnd, ContentRect());
         if (g_sheetProgram.Send(request))
             m_sheetId = request.wID;
+        m_sheetRefused = !m_sheetId;
     }
     vUpdateToolBar();
 }

@@ -73,7 +73,8 @@ void CPopWnd::ShowCoordinates(CPoint point) {
     }
     const TrendItem& item = Current();
     const double secondsPerPixel = item.Descriptor().uHistory * 60.0 / chart.Width();
-    const std::time_t time = item.lastTime - std::lround(secondsPerPixel * (chart.right - point.x));
+    const std::time_t time =
+        item.NewestTime() - std::lround(secondsPerPixel * (chart.right - point.x));
     // Hundredths are not exact in binary, and the text cuts rather than rounds.
     const double value = ScaleOf(chart, item).dUnscaleY(chart.bottom - point.y) + 1e-6;
     m_statusBar.SetPaneText(kPaneText, "Time:" + DateText(time) + " " + ClockText(time) +

@@ -150,7 +150,7 @@ void TrendItem::TakeValues(std::span<const DWORD> values) {
         operand.previous = operand.current;
         operand.current = values[operand.index];
     }
-    lastTime = WallTime();
+    lastTime = answeredAt;
     date = DateText(lastTime);
     time = ClockText(lastTime);
     // The first values have nothing before them to be compared with.
@@ -185,8 +185,22 @@ bool TrendItem::bResizeHistory(int count) {
     }
     for (size_t n = 0; n < lines.size(); ++n)
         lines[n].history = std::move(resized[n]);
+    if (std::ssize(m_sampleTimes) > count)
+        m_sampleTimes.erase(m_sampleTimes.begin(), m_sampleTimes.end() - count);
     samples = count;
     return true;
+}
+
+void TrendItem::AppendRound() {
+    for (TrendLine& line : lines)
+        line.history.Append(line.value);
+    if (std::ssize(m_sampleTimes) == samples)
+        m_sampleTimes.erase(m_sampleTimes.begin());
+    m_sampleTimes.push_back(answeredAt);
+}
+
+std::time_t TrendItem::NewestTime() const {
+    return m_sampleTimes.empty() ? lastTime : m_sampleTimes.back();
 }
 
 }  // namespace marquent::trendpop

@@ -47,6 +47,16 @@ public:
     // Keeps the newest samples. False, and no change, if there is no memory.
     bool bResizeHistory(int count);
 
+    // Appends each line's value, at the end of a round. The samples carry the time of the item's
+    // answer in the round.
+    void AppendRound();
+
+    // The time of each sample, oldest first: as many as each line's history holds.
+    std::span<const std::time_t> SampleTimes() const { return m_sampleTimes; }
+
+    // Of the newest sample; before the first one, of the last complete reply.
+    std::time_t NewestTime() const;
+
     // Null if it has no such line.
     const TrendLine* Line(int number) const;
 
@@ -55,6 +65,7 @@ public:
     int samples = 0;  // the size of each history
     WORD status = 0;
     std::time_t lastTime = WallTime();  // of the last complete reply, as are the two texts
+    std::time_t answeredAt = lastTime;  // of its answer in the running round, whatever it was
     std::string date;
     std::string time;
     std::vector<TrendLine> lines;  // at least one
@@ -72,6 +83,7 @@ private:
     OwnedBlock m_block;
     LockedBlock m_lock;
     std::vector<FormulaOperand> m_operands;
+    std::vector<std::time_t> m_sampleTimes;
     bool m_primed = false;  // the operands have had their first values
 };
 

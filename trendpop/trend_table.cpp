@@ -22,10 +22,9 @@ std::string ExportBlock(const TrendItem& item) {
         text += "% " + CellText(line.label) + "\t";
     text += "\r\n";
 
-    const auto count = std::ssize(item.lines.front().history.Samples());
-    for (std::ptrdiff_t row = 0; row < count; ++row) {
-        const std::time_t time = item.lastTime - item.Descriptor().iPollInt * (count - 1 - row);
-        text += DateText(time) + "\t" + ClockText(time) + "\t";
+    const std::span<const std::time_t> times = item.SampleTimes();
+    for (size_t row = 0; row < times.size(); ++row) {
+        text += DateText(times[row]) + "\t" + ClockText(times[row]) + "\t";
         for (const TrendLine& line : item.lines)
             text += vFormatValue(line.history.Samples()[row], 3) + "\t";
         text += "\r\n";

@@ -58,6 +58,8 @@ TEST_F(Definitions, RefusesWhatNamesATableOrAnOperandThatIsNotThere) {
         {"I2", "Change,F-1", POPERR_DEFINITION},
         {"F0", "delta(O9)", POPERR_DEFINITION},       // beyond the objects and formulas
         {"F0", "delta(O2", POPERR_DEFINITION},        // no formula
+        {"F0", ";TableRate", 0},                      // a rate kind alone
+        {"ItemCount", "5", POPERR_DEFINITION},        // column 4 shows object 4 of 4
         {"IndexDesc", "Port O5", POPERR_DEFINITION},  // a row name of object 5
         {"IndexDesc", "Port O-1", POPERR_DEFINITION},
         {"IndexOffset", "6", POPERR_DEFINITION},
@@ -213,9 +215,13 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::FloatNear;
+using ::testing::Pointwise;
 
 using GroupBars = Definitions;
 
+// Column g of a GroupRate gives each group's object g as a share of all groups' objects g; the
+// other columns show each group's own values.
 TEST_F(GroupBars, AGroupTableChartsEachGroupsOwnObjectsAndSharesOfAGroupRate) {
     WriteFile("GROUPS.INI", R"(
 [General]
@@ -228,21 +234,28 @@ O00=ifMtu
 O01=ifSpeed
 O10=ifInOctets
 O11=ifOutOctets
-GroupDesc=Near,Far
+O20=ifInErrors
+O21=ifOutErrors
+GroupDesc=Near,Far,Farther
 FormulaCount=1
-F0=O1;GroupRate
+F0=;GroupRate
 ItemCount=2
 I0=First,O0
 I1=Share,F0
 )");
     POPBROKER descriptor = Descriptor("GROUPS.INI");
-    descriptor.iLine = 0x0003;
+    descriptor.iLine = 0x0007;
     ASSERT_EQ(Create(kPopup, descriptor), 0);
-    Answer(kTable0, {"3", "4", "5", "6"});
+    Answer(kTable0, {"3", "2", "5", "3", "7", "5"});
     EXPECT_TRUE(sheet.received.empty());
     ASSERT_FALSE(chart.received.empty());
-    EXPECT_THAT(chart.received[0].groupNames, ElementsAre("Near", "Far"));
-    EXPECT_THAT(chart.received[0].values, ElementsAre(3, 50, 5, 50));
+    EXPECT_THAT(chart.received.back().groupNames, ElementsAre("Near", "Far", "Farther"));
+    EXPECT_THAT(chart.received.back().values,
+                Pointwise(FloatNear(1e-4), {3.0F, 20.0F, 5.0F, 30.0F, 7.0F, 50.0F}));
+
+    // A sum of 1 or less gives no shares.
+    Answer(kTable0, {"3", "0", "5", "1", "7", "0"});
+    EXPECT_THAT(chart.received.back().values, ElementsAre(3, 0, 5, 0, 7, 0));
 }
 
 TEST_F(GroupBars, TheLastPopupToCloseInAShutdownLetsTheLibraryGo) {

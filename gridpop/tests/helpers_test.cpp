@@ -281,5 +281,53 @@ TEST_F(Helpers, ARowsEntryOpensATrendOfEachSelectedRowThroughTheServer) {
     }
 }
 
+// A section of another device type is that device's table: its cells and its line in Options name
+// that device, and the popups of its rows read that device's definitions.
+TEST_F(Helpers, ATableOfAnotherDeviceTypeIsThatDevicesTableThroughout) {
+    network.Load(kThreePorts);
+    WriteFile("OCTETS.INI",
+              "[Formula Map]\nGENERIC:*:Switch:*=Octets\n[Octets]\nObjectCount=1\n"
+              "O0=ifInOctets\nItemCount=1\nI0=In\n");
+    SetSetting("POPUP.INI", "Trend:IFTREND", "INIFile", "OCTETS.INI");
+    constexpr char kTable[] =
+        "ObjectCount=1\nO0=sysDescr\nItemCount=2\nI0=Name,O0\nI1=Device,\n"
+        "PopMenu=Trend:IFTREND\n";
+    WriteFile("TYPES.INI", Format("[General]\nTagCount=2\n[Formula Map]\n*:*:*:*=P-\n"
+                                  "[P-0]\n%s[P-1]\nDeviceType=%d\n%s",
+                                  kTable, kDeviceTypeSwitch, kTable));
+    ASSERT_GT(OpenPopup(SampleDescriptor("TYPES.INI", "127.0.72.1"), 0,
+                        static_cast<WORD>(PopupKind::Grid)),
+              0);
+    RunFor(30s);
+    const HWND grid = PopupWindows().at(0);
+    EXPECT_THAT(SheetRows(), ElementsAre(ElementsAre("", "three ports", "Device"),
+                                         ElementsAre("", "three ports", "Switch")));
+
+    std::vector<std::string> tables;
+    user.OnNextDialog([&](HWND dialog) {
+        const CListBox list(GetDlgItem(dialog, kTablesList));
+        for (int n = 0; n < list.GetCount(); ++n)
+            tables.push_back(list.GetText(n));
+        user.ClickButton(dialog, IDCANCEL);
+    });
+    user.ClickToolButton(grid, kOptionsButton);
+    EXPECT_THAT(tables, ElementsAre("Device", "Switch"));
+
+    // Only the switch's row finds a trend for the switch.
+    for (const WORD row : {1, 2}) {
+        sheet.answer = [row](SHEETREQ& request) {
+            if (request.wCmd == SheetCommand::SelectedRows)
+                request.rows[0] = row;
+        };
+        user.menuChoices = {"Trend"};
+        SendMessage(grid, RegisterWindowMessage(kSheetProgram.message), 0, MAKELONG(row, 0));
+        RunFor(30s);
+    }
+    ASSERT_EQ(PopupWindows().size(), 2U);
+    EXPECT_EQ(GetWindowText(PopupWindows().at(1)), "In - 127.0.72.1");
+    BroadcastShutdown();
+    RunFor(1s);
+}
+
 }  // namespace
 }  // namespace marquent

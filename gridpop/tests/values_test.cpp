@@ -7,6 +7,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::Not;
 
 using Values = GridTest;
@@ -142,28 +143,38 @@ TEST_F(Values, APartThatDoesNotDecodeSpoilsItsWalkUntilTheWalksEnd) {
     EXPECT_THAT(SheetRows(), ElementsAre(Contains("Port 5")));
 }
 
-TEST_F(Values, AFailedPollKeepsTheRowsAndSaysWhyInTheStatusBar) {
+// The status box says why a poll failed, also when the server tells of it alone.
+TEST_F(Values, AFailedPollKeepsTheRowsAndSaysWhyInTheStatusBox) {
     ASSERT_EQ(Open(), 0);
     AnswerRows(kTable0, Ports({{1, 10}}));
     Fail(kTable0, XltrStatus::TimeOut);
     EXPECT_EQ(SheetRows().size(), 1U);
-    const HWND bar = GetDlgItem(PopupWindows().at(0), 0xE801);
-    EXPECT_THAT(user.Repaint(bar), Contains("Time out"));
-    EXPECT_EQ(VirtualUser::Pixel(bar, {20, 12}), RGB(255, 0, 0));
+    const HWND window = PopupWindows().at(0);
+    const HWND bar = GetDlgItem(window, 0xE801);
+    EXPECT_EQ(StatusBoxText(window), "Time out");
+    EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(255, 0, 0));
     EXPECT_THAT(SheetRows().at(0), Not(Contains("Time out")));
+
+    Call<IxPollStatusChange>("IXPOLLSTATUSCHANGE", kTable0, POLLST_MIBSERVER | 3 << 8);
+    EXPECT_EQ(StatusBoxText(window), "MIB server error (3)");
+    Call<IxPollStatusChange>("IXPOLLSTATUSCHANGE", kTable0, POLLST_OK);
+    EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(0, 255, 0));
+    EXPECT_EQ(StatusBoxText(window), "");
+    EXPECT_THAT(user.Repaint(bar), Not(Contains(HasSubstr("error"))));
 }
 
 TEST_F(Values, RowsWithoutAColumnAreShownAndTheStatusBarNamesIt) {
     ASSERT_EQ(Open(), 0);
     AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}), XltrStatus::Ok, {2});
     EXPECT_EQ(SheetRows().size(), 2U);
-    const HWND bar = GetDlgItem(PopupWindows().at(0), 0xE801);
-    EXPECT_THAT(user.Repaint(bar), Contains(::testing::HasSubstr("Not given: ifInOctets")));
-    EXPECT_EQ(VirtualUser::Pixel(bar, {20, 12}), RGB(255, 0, 0));
+    const HWND popup = PopupWindows().at(0);
+    const HWND bar = GetDlgItem(popup, 0xE801);
+    EXPECT_EQ(StatusBoxText(popup), "Not given: ifInOctets");
+    EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(255, 0, 0));
 
     AnswerRows(kTable0, Ports({{1, 11}, {2, 21}}));
-    EXPECT_THAT(user.Repaint(bar), Not(Contains(::testing::HasSubstr("Not given"))));
-    EXPECT_NE(VirtualUser::Pixel(bar, {20, 12}), RGB(255, 0, 0));
+    EXPECT_EQ(StatusBoxText(popup), "");
+    EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(0, 255, 0));
 }
 
 }  // namespace

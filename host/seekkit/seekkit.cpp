@@ -60,7 +60,13 @@ AddressList vReadSubnetList(std::string_view file) {
 bool bReadStringList(std::string_view file, std::string_view key, std::vector<std::string>& list) {
     const std::shared_ptr<const IniFile> profile = LoadProfile(file);
     const std::optional<std::string_view> value = profile->Find(kInputSection, key);
-    list = SplitList(ToUpper(value.value_or("")));
+    const std::string items = ToUpper(value.value_or(""));
+    list.clear();
+    // An empty item is kept: a list of nothing but empty items is not the same as no list.
+    if (!Trim(items).empty()) {
+        for (const std::string_view item : Split(items, ','))
+            list.emplace_back(Trim(item));
+    }
     return value.has_value();
 }
 

@@ -25,7 +25,8 @@ AddressList vReadRouterList(std::string_view file);
 AddressList vReadArpRouterList(std::string_view file);
 AddressList vReadSubnetList(std::string_view file);
 
-// In upper case. False if the file does not have the key.
+// In upper case, each trimmed; empty items are kept. No items if the value is blank. False if the
+// file does not have the key.
 bool bReadStringList(std::string_view file, std::string_view key, std::vector<std::string>& list);
 
 // The site's own input file, which has what a run's file lacks: [Input] SharedFileName of

@@ -77,6 +77,44 @@ bool bEqualNetAddr(const NETADDRESS& a, const NETADDRESS& b) {
     return iCompareNetAddr(a, b) == 0;
 }
 
+const char* pszNoAgentReason(const NETADDRESS& address) {
+    if (bIsNullNetAddr(address))
+        return "no address";
+    if (address.kind == NetAddrKind::Ipx)
+        return nullptr;
+    const Ipv4Address ip = address.Ip();
+    const DWORD number = ip.Number();
+    if (ip.bytes[0] == 0)
+        return "this network";
+    if (number == 0xFFFFFFFFU)
+        return "the limited broadcast";
+    if ((ip.bytes[0] & 0xF0U) == 0xE0U)
+        return "multicast";
+    if ((ip.bytes[0] & 0xF0U) == 0xF0U)
+        return "reserved";
+    if (ip.IsLoopback() && (number & 0x00FFFFFFU) == 0)
+        return "a network address";
+    if (ip.IsLoopback() && (number & 0x00FFFFFFU) == 0x00FFFFFFU)
+        return "a broadcast address";
+    return nullptr;
+}
+
+const char* pszNoAgentReason(const NETADDRESS& address, const NETADDRESS& mask) {
+    if (const char* reason = pszNoAgentReason(address))
+        return reason;
+    if (address.kind == NetAddrKind::Ipx || mask.kind == NetAddrKind::Ipx || bIsNullNetAddr(mask))
+        return nullptr;
+    const DWORD hostBits = ~mask.Ip().Number();
+    if (hostBits < 3)  // a /31 or /32 has no network or broadcast address
+        return nullptr;
+    const DWORD host = address.Ip().Number() & hostBits;
+    if (host == 0)
+        return "a network address";
+    if (host == hostBits)
+        return "a broadcast address";
+    return nullptr;
+}
+
 void vGetLocalSubnetMask(NETADDRESS& mask) {
     const std::optional<Ipv4Address> setting =
         Ipv4Address::Parse(GetPrivateProfileString(kHostSection, "SubnetMask", "", kHostProfile));

@@ -64,6 +64,17 @@ inline std::weak_ordering operator<=>(const NETADDRESS& a, const NETADDRESS& b) 
     return iCompareNetAddr(a, b) <=> 0;
 }
 
+// Why no agent can answer at this address, or nullptr when one can. An agent reports addresses
+// of every kind (its routes' next hops, its neighbours, its modules), and a request sent to a
+// multicast or broadcast address carries the community to whoever listens there. Refused:
+// 0.0.0.0/8, multicast (224.0.0.0/4), 240.0.0.0/4 with the limited broadcast, and the network and
+// broadcast addresses of the loopback net. IPX addresses other than the empty one pass.
+const char* pszNoAgentReason(const NETADDRESS& address);
+
+// The same, and also the network and broadcast addresses of the subnet that `mask` cuts out of
+// `address`, when the mask is known (not empty) and leaves more than two addresses.
+const char* pszNoAgentReason(const NETADDRESS& address, const NETADDRESS& mask);
+
 // The setting SubnetMask, else the mask of the station's main interface.
 void vGetLocalSubnetMask(NETADDRESS& mask);
 

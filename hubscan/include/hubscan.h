@@ -2,9 +2,10 @@
 //
 //     WinExec(kHubscanProgram, "-c<window> -m<message> -n192.0.2.7", SW_SHOWMINNOACTIVE);
 //
-// When the walk is over, the message is posted to the window with hubscan's main window in wParam
-// and an address list in the low word of lParam. The list stays hubscan's: read it, and then post
-// WM_CLOSE to that main window.
+// When the walk is over, the message is posted to the window with hubscan's main window in wParam,
+// an address list in the low word of lParam, and in its high word the number of errors that
+// hubscan reported on the way (up to 65535): 0 when nothing was lost. The list stays hubscan's:
+// read it, and then post WM_CLOSE to that main window.
 #pragma once
 
 #include <string_view>

@@ -27,10 +27,11 @@ TEST_F(HubscanCommandTest, SaysWhatWentWrong) {
         int status;
         const char* says;
     } cases[] = {
-        {{"-n127.0.59.9", "-n127.0.45.20"}, 0, "no answer from 127.0.59.9"},
+        {{"-n127.0.59.9", "-n127.0.45.20"}, 1, "no answer from 127.0.59.9"},
         {{"-n127.0.40.1", "-rsecret"}, 1, "no answer from 127.0.40.1"},
         {{"-rsecret"}, 2, "-nADDRESS"},
         {{"-nhub"}, 2, "-n needs the address"},
+        {{"-n127.0.40.1", "-n224.0.0.1"}, 2, "no device can be at 224.0.0.1 (multicast)"},
         {{"-n127.0.40.1", "-rtop,secret"}, 2, "-r needs a community"},
         {{"-n127.0.40.1", "secret"}, 2, "the switches are"},
     };
@@ -41,6 +42,32 @@ TEST_F(HubscanCommandTest, SaysWhatWentWrong) {
         EXPECT_EQ(result.status, c.status) << c.says;
         EXPECT_THAT(result.output, HasSubstr(c.says));
         EXPECT_THAT(result.output, Not(HasSubstr("secret")));
+    }
+}
+
+// A site on loopback, for the command in its own process.
+class HubscanSiteTest : public SiteTest {
+protected:
+    HubscanSiteTest() : SiteTest(World::Real) {}
+};
+
+TEST_F(HubscanSiteTest, ATableThatCannotBeReadFailsTheRun) {
+    SeedWithSwitch(kTalus, kTalusBox);
+    Sees("41.1", 1, "50.1");
+    Module("50.1");
+    const ProcessResult whole = RunMarquent({"--dir", ".", "hubscan", "-n127.0.40.1"});
+    EXPECT_EQ(whole.status, 0) << whole.output;
+    EXPECT_EQ(whole.output, "address\n127.0.40.1\n127.0.50.1\n");
+
+    // The switch does not answer; then the seed answers what it is, but not for its table.
+    for (const char* device : {"41.1", "40.1"}) {
+        network.Extend(Full(device), device == std::string("40.1") ? "maxsize 100" : "silent");
+        const ProcessResult result = RunMarquent({"--dir", ".", "hubscan", "-n127.0.40.1"});
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_THAT(result.output, HasSubstr("address\n127.0.40.1\n"));
+        EXPECT_THAT(result.output,
+                    HasSubstr(Full(device) + " could not be read, nor what lies behind it"));
+        EXPECT_THAT(result.output, HasSubstr("the list is incomplete"));
     }
 }
 

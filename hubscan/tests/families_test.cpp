@@ -280,8 +280,11 @@ TEST_F(FamilyTest, CyclesSilenceAndUnknownModulesEndInAHandBack) {
     Sees("41.2", 7, "50.4", kZephyrBox);  // nothing is there
 
     EXPECT_THAT(Scan(), ElementsAre("40.1", "50.1", "50.2"));
-    ASSERT_THAT(BoxTexts(), ElementsAre("NMM Type for 127.0.50.2 has invalid value: 0\n"));
+    ASSERT_THAT(BoxTexts(), ElementsAre("NMM Type for 127.0.50.2 has invalid value: 0\n",
+                                        "127.0.50.4 could not be read, nor what lies behind it\n",
+                                        "127.0.50.3 could not be read, nor what lies behind it\n"));
     EXPECT_EQ(boxes[0].caption, "Hubscan Windows Application");
+    EXPECT_EQ(errors, 3);
 }
 
 TEST_F(FamilyTest, ASiteDescribesItsOwnDevices) {

@@ -1,5 +1,6 @@
 // Requests that are lost, late, turned away or spoilt, and the replies that wait for them.
 #include <fstream>
+#include <regex>
 
 #include "host/devicestore/device_store.h"
 #include "host/tarsik/tarsik.h"
@@ -58,6 +59,15 @@ TEST_F(RequestTest, CommunityAndTimeOutComeFromTheSwitchTheStoreOrTheSettings) {
         Return(block, XltrStatus::GenErr);
         EXPECT_THAT(Result(), IsEmpty());
     }
+
+    // Without the setting, the usual community holds.
+    std::string settings = FileText("TARSIK.INI");
+    settings.erase(settings.find("DefaultReadCommunity=usual"), 26);
+    WriteFile("TARSIK.INI", settings);
+    const HGLOBAL block = InterceptFirstRequest("-n127.0.40.1");
+    EXPECT_EQ(TextOf(LockedBlock(block).As<XLTRREQUEST>()->community), "tavorn");
+    Return(block, XltrStatus::GenErr);
+    EXPECT_THAT(Result(), IsEmpty());
 }
 
 TEST_F(RequestTest, ADeviceIsAskedFourTimesWhatItIs) {
@@ -192,21 +202,189 @@ TEST_F(RequestTest, TheWalkGoesOnBehindAMessageBoxAndCanBeShutDownThere) {
     EXPECT_THAT(client.messages, IsEmpty());
 }
 
+// The table of the seed, or of a switch behind it, spoilt in each way that ends its walk early.
+TEST_F(RequestTest, ADeviceWhoseTableCannotBeReadIsNamed) {
+    SeedWithSwitch(kTalus, kTalusBox);
+    Sees("41.1", 1, "50.1");
+    Sees("41.1", 2, "50.2");
+    Modules({"50.1", "50.2"});
+    EXPECT_THAT(Scan(), ElementsAre("40.1", "50.1", "50.2"));
+    const auto tableAnswer = [this](const std::string& device) {
+        const auto& asked = network.Requests();
+        const auto first = std::ranges::find_if(asked, [&](const simnet::Request& each) {
+            return each.address.ToString() == Full(device) &&
+                   each.message.type == snmp::PduType::GetNextRequest;
+        });
+        return static_cast<size_t>(first - asked.begin()) + 1;
+    };
+    const size_t seedAnswer = tableAnswer("40.1");
+    const size_t switchAnswer = tableAnswer("41.1");
+
+    const auto backwards = [](snmp::Message& answer) {
+        answer.bindings.front().name = *snmp::Oid::Parse("1.3.6.1.2.1.1.1.0");
+    };
+    for (const auto& [device, answer] : {std::pair{"40.1", seedAnswer}, {"41.1", switchAnswer}}) {
+        for (const int way : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::string(device) + " in way " + std::to_string(way));
+            network.ClearRequests();
+            boxes.clear();
+            simnet::Faults& faults = network.GetFaults();
+            faults.Clear();
+            if (way == 0)
+                faults.Fail(answer, simnet::Fault::GenErr);
+            else if (way == 1)
+                faults.Fail(answer, simnet::Fault::NotAdvancing);
+            else if (way == 2)
+                faults.Alter(answer, backwards);
+            else
+                faults.Fail(answer, simnet::Fault::Outage);
+            EXPECT_THAT(Scan(), ElementsAre("40.1"));
+            EXPECT_THAT(BoxTexts(), ElementsAre(Full(device) +
+                                                " could not be read, nor what lies behind it\n"));
+            EXPECT_EQ(errors, 1);
+        }
+    }
+    network.GetFaults().Clear();
+}
+
+// Sees the destination of every datagram that leaves a socket of the network it wraps.
+class WatchedNetwork final : public DatagramNetwork {
+public:
+    WatchedNetwork(std::unique_ptr<DatagramNetwork> network, std::vector<Ipv4Address>& sent)
+        : m_network(std::move(network)), m_sent(sent) {}
+
+    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
+        std::unique_ptr<DatagramSocket> socket = m_network->Open(local);
+        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
+    }
+    StationAddress Station() const override { return m_network->Station(); }
+
+private:
+    class Socket final : public DatagramSocket {
+    public:
+        Socket(std::unique_ptr<DatagramSocket> socket, std::vector<Ipv4Address>& sent)
+            : m_socket(std::move(socket)), m_sent(sent) {}
+
+        Endpoint Local() const override { return m_socket->Local(); }
+        bool Send(const Endpoint& to, ConstBytes datagram) override {
+            m_sent.push_back(to.address);
+            return m_socket->Send(to, datagram);
+        }
+        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
+            return m_socket->Receive(buffer);
+        }
+        void SetOnReadable(std::function<void()> onReadable) override {
+            m_socket->SetOnReadable(std::move(onReadable));
+        }
+
+    private:
+        std::unique_ptr<DatagramSocket> m_socket;
+        std::vector<Ipv4Address>& m_sent;
+    };
+
+    std::unique_ptr<DatagramNetwork> m_network;
+    std::vector<Ipv4Address>& m_sent;
+};
+
+class AddressTest : public SiteTest {
+protected:
+    // The demo site, on a network that sees every datagram.
+    AddressTest() {
+        network.RemoveDevices();
+        SetNetwork(std::make_unique<WatchedNetwork>(MakeMemoryNetwork(), sent));
+        LoadDemoSite();
+    }
+
+    std::vector<Ipv4Address> sent;
+};
+
+// Each table of the demo that names devices also names some at which no agent can be.
+TEST_F(AddressTest, NoRequestGoesWhereNoAgentCanBe) {
+    const Names nowhere = {"224.0.0.1",       "224.0.0.2", "239.255.255.250", "255.255.255.255",
+                           "127.255.255.255", "127.0.0.0", "0.0.0.0",         "0.1.2.3",
+                           "240.0.0.1",       "247.1.1.1"};
+    network.Extend("127.0.40.1",
+                   "use hsSees 3 1 224.0.0.1 60 0\nuse hsSees 3 2 255.255.255.255 29 0\n"
+                   "use hsCairnSees 127.0.40.1 3 3 127.255.255.255 60\n"
+                   "use hsCairnSees 127.0.40.1 3 4 0.1.2.3 29");
+    network.Extend("127.0.41.1",
+                   "use hsSees 1 5 127.0.0.0 4 0\nuse hsSees 1 6 240.0.0.1 22 0\n"
+                   "use hsSees 1 7 0.0.0.0 60 0");
+    network.Extend("127.0.41.10", "use hsBrioSees 1 4 239.255.255.250 60");
+    network.Extend("127.0.42.1", "use hsUnit 3 224.0.0.2 1");
+    network.Extend("127.0.42.2", "use hsDomainPort 1 3 1 1\nuse hsSees 1 2 255.255.255.255 4 0");
+    network.Extend("127.0.43.1", "use hsSees 1 2 224.0.0.1 4 0\nuse hsSees 1 3 247.1.1.1 35 0");
+    network.Extend("127.0.44.1", "use hsSees 1 2 127.255.255.255 4 0");
+    network.Extend("127.0.45.1", "use hsBrioRingSees 224.0.0.2 2");
+    network.Extend("127.0.45.2", "use hsRingV2Sees 127.0.45.2 255.255.255.255 2 1 1 4");
+    network.Extend("127.0.45.10", "use hsCairnRingSees 127.0.45.10 240.0.0.1 2");
+    Set("TraceLevel", "4");
+
+    EXPECT_THAT(Scan(), UnorderedElementsAreArray(kDemoNetworks));
+    EXPECT_THAT(BoxTexts(), IsEmpty());
+    EXPECT_GT(sent.size(), 40U);
+    for (const std::string& address : nowhere) {
+        EXPECT_EQ(std::ranges::count(sent, *Ipv4Address::Parse(address)), 0) << address;
+        EXPECT_THAT(network.RequestsTo(address), IsEmpty());
+    }
+    const std::string trace = TraceText();
+    EXPECT_THAT(trace, HasSubstr("): it is not asked, nor any other such address\n"));
+    EXPECT_EQ(trace.find("No agent can be at"), trace.rfind("No agent can be at"));
+}
+
 class SweepTest : public SiteTest {
 protected:
     SweepTest() { LoadDemoSite(); }
 
-    Scenario Walk() {
-        return [this](const SweepRun& run) {
+    // The devices through which the walk reaches each flat network of the demo, in kDemoNetworks'
+    // order: losing one of them may lose the network.
+    static inline const std::vector<Names> kPaths = {
+        {"40.1"},
+        {"40.1", "41.1", "41.10"},
+        {"40.1", "42.1", "42.2", "42.10"},
+        {"40.1", "42.1", "42.2", "42.20"},
+        {"40.1", "41.1", "41.10", "43.1", "43.10"},
+        {"40.1", "41.1", "41.10", "43.1", "43.2", "43.20"},
+        {"40.1", "41.1", "44.1", "44.10"},
+        {"40.1", "41.1", "45.1"},
+        {"40.1", "41.1", "45.1", "45.2", "45.10"},
+        {"40.1", "41.1", "45.1", "45.2", "45.20"},
+    };
+
+    bool IsNamed(const std::string& device) const {
+        return std::ranges::any_of(boxes, [&](const MessageBoxRequest& box) {
+            return box.text.find("<TopOfStack>") != std::string::npos ||
+                   ContainsRegex(box.text, "127\\.0\\." + device + "[^0-9]");
+        });
+    }
+    static bool ContainsRegex(const std::string& text, const std::string& pattern) {
+        return std::regex_search(text, std::regex(pattern));
+    }
+
+    // A run is whole, or it has said what it could not read. Only the first table of a module, a
+    // Zephyr unit or a ring is reported as not sent.
+    Scenario Walk(bool mustBeWhole = false) {
+        return [this, mustBeWhole](const SweepRun& run) {
             if (!Start()) {
                 EXPECT_TRUE(run.metFault());
                 return;
             }
             const Names found = Result();
-            if (!run.metFault()) {
+            EXPECT_EQ(errors, boxes.size());
+            if (!run.metFault() || mustBeWhole) {
                 EXPECT_THAT(found, UnorderedElementsAreArray(kDemoNetworks));
-            } else if (run.name.starts_with("allocation")) {
-                EXPECT_TRUE(found.size() == kDemoNetworks.size() || !boxes.empty());
+                EXPECT_THAT(BoxTexts(), IsEmpty());
+            }
+            for (size_t i = 0; i < kDemoNetworks.size(); ++i) {
+                const auto isNamed = [this](const std::string& device) { return IsNamed(device); };
+                if (std::ranges::count(found, kDemoNetworks[i]) == 0) {
+                    EXPECT_TRUE(std::ranges::any_of(kPaths[i], isNamed))
+                        << kDemoNetworks[i] << " is lost without a word";
+                }
+            }
+            for (const char* device : {"41.1", "42.1", "43.1", "43.2", "44.1"}) {
+                EXPECT_THAT(BoxTexts(),
+                            Not(Contains(HasSubstr("request to " + Full(device) + "\n"))));
             }
         };
     }
@@ -218,8 +396,9 @@ TEST_F(SweepTest, Allocations) {
 
 class AnswerSweepTest : public SweepTest, public ::testing::WithParamInterface<simnet::Fault> {};
 
-TEST_P(AnswerSweepTest, EndsInAHandBack) {
-    SweepAnswers(Walk(), GetParam());
+// One answer that is lost is asked for again.
+TEST_P(AnswerSweepTest, EndsWholeOrSaysWhatItCouldNotRead) {
+    SweepAnswers(Walk(GetParam() == simnet::Fault::Drop), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, AnswerSweepTest,

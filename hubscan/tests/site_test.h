@@ -10,6 +10,7 @@
 namespace marquent {
 
 using Names = std::vector<std::string>;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -33,7 +34,9 @@ protected:
     enum Role { kMember = 1, kMaster };
     static constexpr WORD kResultMessage = WM_USER + 7;
 
-    SiteTest() { network.LoadPath(DataDirectory() / "demo" / "hub_parts.net"); }
+    explicit SiteTest(World world = World::Simulated) : NetworkTest(world) {
+        network.LoadPath(DataDirectory() / "demo" / "hub_parts.net");
+    }
     void LoadDemoSite() { network.LoadPath(DataDirectory() / "demo" / "hubs.net"); }
 
     static std::string Full(const std::string& name) { return "127.0." + name; }
@@ -102,6 +105,7 @@ protected:
         for (const NETADDRESS& address : ReadHubscanList(list))
             names.push_back(vNetAddrToText(address).substr(Full("").size()));
 
+        errors = HIWORD(message->lParam);
         title = GetWindowText(HWND(message->wParam));
         PostMessage(HWND(message->wParam), WM_CLOSE);
         RunPending();
@@ -140,6 +144,7 @@ protected:
 
     RecordingWindow client;
     std::string title;  // of hubscan's window at the hand-back
+    int errors = 0;     // that it reported before it
 
 private:
     static std::string Word(int number) { return std::to_string(number); }

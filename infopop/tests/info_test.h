@@ -82,7 +82,8 @@ protected:
     }
 
     std::string StatusTexts() { return std::string(Trim(Join(user.Repaint(StatusBar()), " "))); }
-    static COLORREF StatusColor() { return VirtualUser::Pixel(StatusBar(), {20, 12}); }
+    // A corner of the status box, clear of its text.
+    static COLORREF StatusColor() { return VirtualUser::Pixel(StatusBar(), {8, 6}); }
 
     // As a user does: into the field, and then a new text.
     void Edit(WORD id, std::string_view text) {

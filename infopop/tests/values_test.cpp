@@ -51,12 +51,18 @@ TEST_F(Values, ShowTheFirstLineOfEachTextAndNAForNone) {
     EXPECT_THAT(StatusTexts(), HasSubstr("12:00:00"));
     EXPECT_EQ(StatusColor(), kGreen);
 
+    // The status box says why a poll failed, also when the server tells of it alone.
     Fail(kPopup, XltrStatus::TimeOut);
     EXPECT_EQ(StatusColor(), kRed);
-    EXPECT_THAT(StatusTexts(), HasSubstr("Time out"));
-    // A reply of another shape is a parsing failure, and changes no value.
+    EXPECT_EQ(StatusBoxText(Window()), "Time out");
+    Call<IxPollStatusChange>("IXPOLLSTATUSCHANGE", kPopup, POLLST_TRANSFAILED);
+    EXPECT_EQ(StatusColor(), kRed);
+    EXPECT_EQ(StatusBoxText(Window()), "Trans. failed");
+    EXPECT_EQ(VirtualUser::Pixel(StatusBar(), {60, 6}), kRed);  // the box is as wide as its text
     Call<IxPollStatusChange>("IXPOLLSTATUSCHANGE", kPopup, POLLST_OK);
     EXPECT_EQ(StatusColor(), kGreen);
+    EXPECT_EQ(StatusBoxText(Window()), "");
+    EXPECT_THAT(StatusTexts(), Not(HasSubstr("failed")));
 }
 
 TEST_F(Values, CountInTotalDeltaAndRate) {
@@ -102,18 +108,20 @@ TEST_F(Values, AModeChosenWithANewGroupStays) {
     EXPECT_THAT(StatusTexts(), HasSubstr("Rate"));
 }
 
-// POPUP.INI can show a gauge as a counter, which then has the counter modes.
+// POPUP.INI can show a gauge as a counter, which then has the counter modes, and give an object
+// a format of its own.
 TEST_F(Values, AnObjectShownAsAnotherTypeIsShown) {
     WriteFile("mib/site.mib", "group \"Speed\"\n    ifSpeed \"Speed\"\n    ifMtu \"Size\"\n");
-    SetSetting("POPUP.INI", "Display Datatype", "ifSpeed", "9");
+    SetSetting("POPUP.INI", "Display Datatype", "ifSpeed", "9,%s bit/s");
+    SetSetting("POPUP.INI", "Display Datatype", "ifMtu", "1,bytes");
     Create(kPopup, Group("Speed"));
     Poll({"100", "1500"});
     EXPECT_EQ(StatusColor(), kGreen);
-    EXPECT_THAT(Lines(), ElementsAre("Speed\t100", "Size\t1500"));
+    EXPECT_THAT(Lines(), ElementsAre("Speed\t100 bit/s", "Size\t1500 bytes"));
     EXPECT_TRUE(Enabled(kResetButton));
     user.ClickToolButton(Window(), kResetButton);
     Poll({"150", "1500"});
-    EXPECT_THAT(Lines(), ElementsAre("Speed\t50", "Size\t1500"));
+    EXPECT_THAT(Lines(), ElementsAre("Speed\t50 bit/s", "Size\t1500 bytes"));
 }
 
 TEST_F(Values, ResetIsOfferedOnlyForCountersThatArePolled) {

@@ -3,6 +3,7 @@
 // Start kMeshmapProgram with "-nSEED -cWINDOW -mMESSAGE". The message comes once, with
 // MAKELONG(result, the server's window); a result of 0 means failure. The result stays the
 // server's, and is valid until the client posts WM_CLOSE to that window, as it must either way.
+// A result that is not whole says so: see NodeResultLosses.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,8 @@
 namespace marquent {
 
 inline constexpr std::string_view kMeshmapProgram = "MESHMAP.EXE";
+// The modules that a run takes from the seed's lists.
+inline constexpr size_t kMeshmapMaxModules = 289;
 
 enum class NetworkType : WORD { Unknown = 0, Ethernet = 2, TokenRing = 3 };
 enum class NodeKind : BYTE { Module = 0, Node = 1 };
@@ -47,6 +50,36 @@ struct [[gnu::packed]] NodeResultHeader {
     WORD maxNet = 0;  // the address slots in each record
 };
 static_assert(sizeof(NodeResultHeader) == 12);
+
+// Why a module is listed without all that its tables hold.
+enum class ModuleLoss : BYTE {
+    None = 0,
+    NoAnswer = 1,  // it could not be identified: silent, or an agent of no known kind
+    Unread = 2,    // a table or value could not be read, also when it was asked once more
+    NotAsked = 3,  // a request to it could not be made
+};
+
+// One module that the result holds without all of its tables.
+struct [[gnu::packed]] LostModule {
+    NETADDRESS address;
+    ModuleLoss loss = ModuleLoss::None;
+};
+static_assert(sizeof(LostModule) == 12);
+
+// What the run could not take in. It follows the handles of the node blocks in the header block,
+// and is followed by `lostModules` LostModule records; a client that reads only the handles reads
+// the result as before.
+struct [[gnu::packed]] NodeResultLosses {
+    WORD entriesLeftOut = 0;  // of the seed's lists of modules, beyond kMeshmapMaxModules
+    WORD lostModules = 0;
+};
+static_assert(sizeof(NodeResultLosses) == 4);
+
+// The number of node blocks that a header lists.
+inline size_t NodeBlockCount(const NodeResultHeader& header) {
+    const size_t perBlock = iGetNodeRecordsPerBlock(kNodeRecordLayout, header.maxNet);
+    return perBlock == 0 ? 0 : (header.total + perBlock - 1) / perBlock;
+}
 
 // What only the record of a module itself has; all zero in a node's.
 struct [[gnu::packed]] ModuleIdentity {
@@ -90,6 +123,10 @@ struct TopologyNode {
 struct NodeTopology {
     NodeResultHeader header;
     std::vector<TopologyNode> nodes;
+    WORD entriesLeftOut = 0;
+    std::vector<LostModule> lostModules;
+
+    bool IsWhole() const { return entriesLeftOut == 0 && lostModules.empty(); }
 };
 
 // A copy of a result that outlives the server; nothing for 0 or for blocks that are too short.
@@ -100,12 +137,19 @@ inline std::optional<NodeTopology> ReadNodeResult(HGLOBAL result) {
         return std::nullopt;
     NodeTopology topology{*header, {}};
     const size_t size = GetNodeRecordSize(header->maxNet);
-    for (const HGLOBAL handle : lock.Array<Unaligned<HGLOBAL>>(sizeof *header)) {
+    const auto handles = lock.Array<Unaligned<HGLOBAL>>(sizeof *header, NodeBlockCount(*header));
+    for (const HGLOBAL handle : handles) {
         const LockedBlock block(handle);
         for (size_t at = 0; at + size <= block.Data().size(); at += size) {
             const auto slots = block.Array<NETADDRESS>(at + sizeof(NodeRecord), header->maxNet);
             topology.nodes.push_back({*block.As<NodeRecord>(at), {slots.begin(), slots.end()}});
         }
+    }
+    const size_t lossesAt = sizeof *header + handles.size_bytes();
+    if (const auto* losses = lock.As<NodeResultLosses>(lossesAt)) {
+        topology.entriesLeftOut = losses->entriesLeftOut;
+        const auto lost = lock.Array<LostModule>(lossesAt + sizeof *losses, losses->lostModules);
+        topology.lostModules.assign(lost.begin(), lost.end());
     }
     return topology.nodes.size() == header->total ? std::optional(topology) : std::nullopt;
 }

@@ -15,7 +15,9 @@ using ::testing::Not;
 // Plays the server's client.
 class MeshmapTest : public NetworkTest {
 protected:
-    static constexpr WORD kResultMessage = 49152;
+    // Below the registered messages: the shutdown message may be registered first, as 0xC000, and
+    // the client does not record that one.
+    static constexpr WORD kResultMessage = WM_USER + 7;
 
     MeshmapTest() { LoadDemoSegments(network); }
 

@@ -6,6 +6,15 @@
 namespace marquent::meshmap {
 namespace {
 
+// "address loss" for each module that the result names as read in part.
+std::vector<std::string> Losses(const NodeTopology& topology) {
+    std::vector<std::string> losses;
+    for (const LostModule& lost : topology.lostModules)
+        losses.push_back(vNetAddrToText(lost.address) + " " +
+                         std::to_string(static_cast<int>(lost.loss)));
+    return losses;
+}
+
 class ModuleTest : public MeshmapTest {
 protected:
     // Module 1 becomes the seed, and lists these.
@@ -61,11 +70,149 @@ TEST_F(ModuleTest, LeavesOutWhatIsNoHubAndKeepsModulesThatFail) {
     Add(Hub(3, 317));
     Add(Hub(4, 317) + "silent");
     Add(Hub(5, 317) + "remove meshQv.1.1");
+    const NodeTopology topology = Map();
     EXPECT_THAT(
-        Lines(Map()),
+        Lines(topology),
         ElementsAre("node 0a01@0001 1/1/0 +", "module 0001@0001 1/0/0 ? 127.0.32.1",
                     "module 0004@0004 6/0/0 ? 127.0.32.4", "module 0005@0005 0/0/0 ? 127.0.32.5"));
     EXPECT_THAT(network.RequestsTo(Ip(3)), IsEmpty());
+    // An object that the agent does not have is an answer; silence is not.
+    EXPECT_THAT(Losses(topology), ElementsAre("127.0.32.4 1"));
+}
+
+// The translator sends the first step of a walk twice itself. The seed's table of nodes answers
+// neither the first time, and the module's table of hosts never answers: the seed is walked once
+// more, the module is walked once more and named.
+TEST_F(ModuleTest, WalksAModuleOnceMoreAfterALossAndThenNamesIt) {
+    List({{1}, {2}});
+    AddRows(1, "meshQvNodes", "row 1 1 020000000a01 2");
+    Add(Hub(2, 310, "5.1") + "table meshQvNodes\n row 1 2 020000000a02 2\n end");
+    const snmp::Oid nodes = network.Resolve("meshQvNodes");
+    const snmp::Oid hosts = network.Resolve("meshQvHosts");
+    int nodeWalks = 0;
+    network.DeviceAt(Ip(1)).OnAnswer([&](const snmp::Message& request, snmp::Message&) {
+        return !request.bindings.front().name.StartsWith(nodes) || ++nodeWalks > 2;
+    });
+    network.DeviceAt(Ip(2)).OnAnswer([&](const snmp::Message& request, snmp::Message&) {
+        return !request.bindings.front().name.StartsWith(hosts);
+    });
+    const NodeTopology topology = Map();
+    EXPECT_THAT(Lines(topology),
+                ElementsAre("node 0a01@0001 1/1/0 +", "module 0001@0001 1/0/0 ? 127.0.32.1",
+                            "node 0a02@0002 1/2/0 +", "module 0002@0002 1/0/0 ? 127.0.32.2"));
+    EXPECT_THAT(Losses(topology), ElementsAre("127.0.32.2 2"));
+    // The first step of a walk asks for its first column at an index of zeros.
+    const auto starts = [&](const std::string& address, const snmp::Oid& table) {
+        const std::string prefix = table.ToString() + ".";
+        return std::ranges::count_if(network.RequestsTo(address), [&](const auto& request) {
+            const std::string name = request.message.bindings.front().name.ToString();
+            if (!name.starts_with(prefix))
+                return false;
+            const size_t index = name.find('.', prefix.size());
+            return index != std::string::npos &&
+                   name.substr(index).find_first_not_of(".0") == std::string::npos;
+        });
+    };
+    EXPECT_EQ(starts(Ip(1), nodes), 3) << "walked once more from the start";
+    EXPECT_EQ(starts(Ip(2), hosts), 4) << "and no more than that";
+}
+
+TEST_F(ModuleTest, WalksAModuleThatIsListedMoreThanOnceOnce) {
+    List({{2}});
+    Add(Hub(2, 317));
+    const NodeTopology once = Map();
+    const size_t requests = network.RequestsTo(Ip(2)).size();
+
+    network.ClearRequests();
+    network.Extend(Ip(1), "meshQvEnetModules.1.1 string " + HubEntry({2}) + HubEntry({2}) +
+                              HubEntry({2}) + "\nmeshQvEnetModules.1.2 string " + HubEntry({2}));
+    const NodeTopology repeated = Map();
+    EXPECT_EQ(Lines(repeated), Lines(once));
+    EXPECT_EQ(network.RequestsTo(Ip(2)).size(), requests);
+}
+
+// Datagrams that leave through the sockets of the programs, wherever they go.
+class RecordingNetwork final : public DatagramNetwork {
+public:
+    explicit RecordingNetwork(std::shared_ptr<std::vector<Endpoint>> sent)
+        : m_sent(std::move(sent)) {}
+
+    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
+        std::unique_ptr<DatagramSocket> socket = m_inner->Open(local);
+        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
+    }
+    StationAddress Station() const override { return m_inner->Station(); }
+
+private:
+    class Socket final : public DatagramSocket {
+    public:
+        Socket(std::unique_ptr<DatagramSocket> inner, std::shared_ptr<std::vector<Endpoint>> sent)
+            : m_inner(std::move(inner)), m_sent(std::move(sent)) {}
+        Endpoint Local() const override { return m_inner->Local(); }
+        bool Send(const Endpoint& to, ConstBytes datagram) override {
+            m_sent->push_back(to);
+            return m_inner->Send(to, datagram);
+        }
+        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
+            return m_inner->Receive(buffer);
+        }
+        void SetOnReadable(std::function<void()> onReadable) override {
+            m_inner->SetOnReadable(std::move(onReadable));
+        }
+
+    private:
+        std::unique_ptr<DatagramSocket> m_inner;
+        std::shared_ptr<std::vector<Endpoint>> m_sent;
+    };
+
+    std::unique_ptr<DatagramNetwork> m_inner = MakeMemoryNetwork();
+    std::shared_ptr<std::vector<Endpoint>> m_sent;
+};
+
+// The fixture's network stays on the memory network that it was served on; this one is served on
+// a network that records every datagram.
+class NoAgentAddressTest : public ModuleTest {
+protected:
+    NoAgentAddressTest() {
+        SetNetwork(std::make_unique<RecordingNetwork>(sent));
+        LoadDemoSegments(recorded);
+        recorded.Serve(network.Port());
+    }
+
+    std::shared_ptr<std::vector<Endpoint>> sent = std::make_shared<std::vector<Endpoint>>();
+    simnet::Network recorded;
+};
+
+// Agents would answer at the two ends of the loopback net, if they were asked.
+TEST_F(NoAgentAddressTest, AsksNoModuleWhereNoAgentCanBe) {
+    SetSetting("MESHLENS.INI", "Node Topology", "Trace", "2");
+    const char* refused[] = {"224.0.0.1", "239.255.255.250", "255.255.255.255", "240.0.0.1",
+                             "0.0.0.7",   "127.255.255.255", "127.0.0.0"};
+    std::string entries;
+    for (const char* address : refused) {
+        entries += Format("0000%08x%s070201ee000000", Ipv4Address::Parse(address)->Number(),
+                          Mac(9).c_str());
+    }
+    recorded.Load(Hub(1, 318) + "meshQvEnetModules.1.1 string " + entries + HubEntry({2}) +
+                  "\nend\n" + Hub(2, 317) + "end\n" +
+                  "device 127.255.255.255\n use meshmap-hub 127.255.255.255 317 1.0 "
+                  "020000000009 1\nend\n" +
+                  "device 127.0.0.0\n use meshmap-hub 127.0.0.0 317 1.0 020000000009 1\nend");
+    const NodeTopology topology = Map();
+    EXPECT_THAT(Lines(topology), ElementsAre("module 0002@0002 1/0/0 ? 127.0.32.2"));
+    EXPECT_TRUE(topology.IsWhole());
+
+    std::set<std::string> destinations;
+    for (const Endpoint& to : *sent)
+        destinations.insert(to.address.ToString());
+    EXPECT_THAT(destinations, ::testing::Contains(Ip(2))) << "the seam sees the requests";
+    for (const char* address : refused) {
+        EXPECT_FALSE(destinations.contains(address)) << address;
+        EXPECT_THAT(recorded.RequestsTo(address), IsEmpty()) << address;
+    }
+    const std::string log = FileText("ndtopo.log");
+    EXPECT_THAT(log, HasSubstr("no agent can be at 224.0.0.1 (multicast)"));
+    EXPECT_EQ(log.find("no agent can be at"), log.rfind("no agent can be at")) << "said once";
 }
 
 TEST_F(ModuleTest, FinishesAModuleForWhichNothingCanBeSent) {

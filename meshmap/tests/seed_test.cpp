@@ -205,8 +205,14 @@ TEST_F(SeedTest, TakesEachEntryOfAContinuedTableOnce) {
     }
 }
 
-TEST_F(SeedTest, KeepsToItsLimitsOnALargeSegment) {
+// The value that begins with module 288 leads with two entries of another segment. With 287 records
+// taken, only those two of it are looked at; then the first two of the last value.
+TEST_F(SeedTest, KeepsToItsLimitsOnALargeSegmentAndSaysSo) {
     LoadLargeSegment(network, 300, 1);
+    network.Extend(
+        Ip(1), "meshQvEnetModules.1.288 string " + HubEntry({.module = 288, .local = false}) +
+                   HubEntry({.module = 289, .local = false}) + HubEntry({290}) + HubEntry({291}) +
+                   HubEntry({292}) + HubEntry({293}) + HubEntry({294}));
     const HTASK server = Start("-n" + Ip(1));
     size_t mostOpen = 0;
     RunUntil(
@@ -220,12 +226,17 @@ TEST_F(SeedTest, KeepsToItsLimitsOnALargeSegment) {
     ASSERT_EQ(client.messages.size(), 1U);
     {
         const LockedBlock header(HGLOBAL(LOWORD(client.messages.front().lParam)));
-        const auto blocks = header.Array<Unaligned<HGLOBAL>>(12);
+        const auto blocks = header.Array<Unaligned<HGLOBAL>>(12, 2);
         ASSERT_EQ(blocks.size(), 2U);
         EXPECT_EQ(GlobalSize(blocks[0]), 327U * 200);
         EXPECT_EQ(GlobalSize(blocks[1]), (2U * 289 - 327) * 200);
     }
-    EXPECT_EQ(Lines(Finish(server).value()).back(), "module 0121@0121 1/0/0 ? 127.0.33.33");
+    const NodeTopology topology = Finish(server).value();
+    const std::vector<std::string> lines = Lines(topology);
+    EXPECT_EQ(lines.back(), "module 0128@0128 1/0/0 ? 127.0.33.40");
+    EXPECT_EQ(std::ranges::count(lines, "module 0122@0122 1/0/0 ? 127.0.33.34"), 0);
+    EXPECT_EQ(topology.entriesLeftOut, 9);
+    EXPECT_THAT(topology.lostModules, IsEmpty());
 }
 
 }  // namespace

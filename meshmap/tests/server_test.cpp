@@ -16,8 +16,9 @@ TEST_F(ServerTest, DoesNotStartWithoutASeed) {
 }
 
 TEST_F(ServerTest, AnswersAsItsSwitchesSayAndStaysMinimised) {
-    for (const auto& [switches, wParam] :
-         {std::pair{"-n127.0.30.1", 0xFFFF}, {"-i7-n127.0.30.1", 7}}) {
+    for (const auto& [switches, wParam] : {std::pair{"-n127.0.30.1", 0xFFFF},
+                                           {"-i7-n127.0.30.1", 7},
+                                           {"-iabc-n127.0.30.1", 0xFFFF}}) {
         Start(switches);
         const MSG answer = client.Next().value();
         EXPECT_EQ(answer.message, kResultMessage);
@@ -58,6 +59,50 @@ TEST_F(ServerTest, TakesCommunitiesFromTheSwitchAndTheStoreAndTracesNone) {
     EXPECT_THAT(traces, HasSubstr("(1) [127.0.30.2] read ("));
     for (const char* community : {"given", "stored", "tavorn"})
         EXPECT_THAT(traces, Not(HasSubstr(community)));
+}
+
+// The device store has another community for the seed, which the seed does not take.
+TEST_F(ServerTest, AsksTheSeedForAllWithWhatWasGivenForIt) {
+    const std::vector<std::string> whole = Lines(Map("127.0.30.1"));
+    SetSetting("DEVICES.INI", "127.0.30.1", "ReadCommunity", "stale");
+    SetSetting("DEVICES.INI", "127.0.30.1", "TimeOut", "9");
+    network.ClearRequests();
+    const std::optional<NodeTopology> topology = Finish(Start("-n127.0.30.1 -rtavorn -t1"));
+    ASSERT_TRUE(topology);
+    EXPECT_EQ(Lines(*topology), whole);
+    EXPECT_TRUE(topology->IsWhole());
+    for (const simnet::Request& request : network.RequestsTo("127.0.30.1"))
+        EXPECT_EQ(request.message.community, "tavorn");
+}
+
+// What the modules' own Gets give.
+std::vector<std::string> Identities(const NodeTopology& topology) {
+    std::vector<std::string> identities;
+    for (const TopologyNode& node : topology.nodes) {
+        const ModuleIdentity& identity = node.record.identity;
+        identities.push_back(identity.sysObjectId.ToString() + " " +
+                             identity.chassisType.ToString() + " " + identity.serialNumber + " " +
+                             std::to_string(node.record.moduleInterface));
+    }
+    return identities;
+}
+
+// Every request is asked once more when its answer is lost, so one lost answer loses nothing.
+TEST_F(ServerTest, ALostAnswerLosesNothing) {
+    for (const char* seed : {"127.0.30.1", "127.0.31.1"}) {
+        SCOPED_TRACE(seed);
+        const NodeTopology map = Map(seed);
+        const auto whole = std::pair(Lines(map), Identities(map));
+        SweepAnswers(
+            [&](const SweepRun&) {
+                const std::optional<NodeTopology> topology = TryMap(seed);
+                ASSERT_TRUE(topology);
+                EXPECT_TRUE(topology->IsWhole());
+                EXPECT_EQ(Lines(*topology), whole.first);
+                EXPECT_EQ(Identities(*topology), whole.second);
+            },
+            simnet::Fault::Drop);
+    }
 }
 
 TEST_F(ServerTest, WritesTheTracesThatAreSwitchedOn) {
@@ -163,6 +208,7 @@ TEST_F(CommandTest, PrintsTheDemoSegmentOrSaysWhyNot) {
          0,
          "module\t02:00:00:31:00:02\t02:00:00:31:00:02\t1\t0\t0\t\t127.0.31.2\n"},
         {{"-n127.0.30.99"}, 1, "127.0.30.99 does not answer"},
+        {{"-n127.0.34.1"}, 1, "127.0.34.2: no answer, or an agent of no known kind"},
         {{"-n", "127.0.30.1"}, 2, "-n needs its value"},
         {{"-nhub"}, 2, "-n needs the address"},
         {{"-n127.0.30.1", "-rtop-c1"}, 2, "cannot hold a dash"},

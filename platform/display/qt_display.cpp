@@ -100,6 +100,8 @@ public:
         return printer;
     }
 
+    void Beep() override { QApplication::beep(); }
+
     void Wait(std::span<pollfd> descriptors, int timeoutMs) override {
         if (timeoutMs == 0)
             QApplication::processEvents();

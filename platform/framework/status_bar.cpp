@@ -73,8 +73,14 @@ void CStatusBar::SetPaneColor(WORD id, COLORREF fill, COLORREF textColor) {
 }
 
 int CStatusBar::FixedWidth(const Pane& pane) const {
-    if (pane.layout.width != StatusPane::kAsWideAsItsString)
-        return std::max(pane.layout.width, 0);
+    if (pane.layout.width != StatusPane::kAsWideAsItsString) {
+        // A colour box is centred on its text, so it grows to show the whole of it.
+        const int width = std::max(pane.layout.width, 0);
+        const std::string_view text = Trim(pane.text);
+        if (pane.fill == kNoColor || text.empty())
+            return width;
+        return std::max(width, m_font.Extent(text).cx + 2 * kTextIndent);
+    }
     const WNDCLASS* windowClass = GetWindowClass(m_hWnd);
     const std::string_view sample =
         windowClass ? Trim(LoadString(pane.layout.id, windowClass->instance)) : "";

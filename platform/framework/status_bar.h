@@ -32,7 +32,8 @@ public:
     void SetPaneText(WORD id, std::string_view text);
     std::string GetPaneText(WORD id) const;
 
-    // Fills the pane, less one pixel all round, and centres its text on that. kNoColor ends this.
+    // Fills the pane, less one pixel all round, and centres its text on that; the pane is then at
+    // least as wide as its text. kNoColor ends this.
     void SetPaneColor(WORD id, COLORREF fill, COLORREF textColor = kBlack);
 
     // Empty if there is no such pane.

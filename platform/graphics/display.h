@@ -221,6 +221,8 @@ public:
     virtual std::unique_ptr<Printer> CreatePdfPrinter(const std::string& path) = 0;
     // Like poll(), but handles the screen's events meanwhile and returns after any of them.
     virtual void Wait(std::span<pollfd> descriptors, int timeoutMs) = 0;
+    // The screen's own warning sound.
+    virtual void Beep() = 0;
 };
 
 // The display module's one export. The display lasts as long as the process.

@@ -4,6 +4,7 @@
 #include "host/typebase/typebase.h"
 #include "platform/graphics/screen.h"
 #include "platform/system/text.h"
+#include "popups/frame/popup_text.h"
 
 namespace marquent {
 namespace {
@@ -93,6 +94,17 @@ void CPopupWindow::ClosePopup() {
         DestroyWindow();
     else
         RunWhenOffStack(kThisModule, [this] { delete this; });
+}
+
+void CPopupWindow::ShowPollStatus(WORD status, const std::string& incomplete) {
+    constexpr COLORREF kGreen = RGB(0, 255, 0);
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    const bool whole = status == POLLST_OK && incomplete.empty();
+    m_statusBar.SetPaneColor(kPaneStatus, whole ? kGreen : kRed);
+    if (status > POLLST_OK)
+        m_statusBar.SetPaneText(kPaneStatus, PollStatusText(status));
+    else
+        m_statusBar.SetPaneText(kPaneStatus, whole ? "    " : incomplete);
 }
 
 const MessageMap& CPopupWindow::GetMessageMap() const {

@@ -53,6 +53,10 @@ protected:
     // Frees the slot and destroys the window, if there is one.
     void ClosePopup();
 
+    // The status box: green after a complete reply; red, with the reason in it, after any other,
+    // and after a good one that left out what `incomplete` names.
+    void ShowPollStatus(WORD status, const std::string& incomplete = {});
+
     const MessageMap& GetMessageMap() const override;
     virtual void OnShutdown() { vRemovePopbroker(); }
 

@@ -1,4 +1,5 @@
 // Reading data sets.
+#include "host/objgate/profiles.h"
 #include "probewatch/tests/daemon_fixture.h"
 
 namespace marquent::probewatch {
@@ -131,6 +132,46 @@ TEST_F(CollectTest, TheKindOfAgentChoosesTheSection) {
         EXPECT_EQ(answer.error, value ? Error::None : Error::NotIdentified) << keys;
         EXPECT_EQ(answer.rows, value ? std::vector<Row>{{value}} : std::vector<Row>{});
     }
+}
+
+// Not proprietary: the agent is identified only to choose the section, unless the request says
+// what it is. A Set is prepared from the section chosen.
+TEST_F(CollectTest, AnAgentDependentDataSetAnswersAlikeWithOrWithoutTheAgentsIds) {
+    WriteFile("T.INI",
+              "[Name]\nAtomic=1\nObjectCount=1\nO0=sysName\n"
+              "[Who]\nAtomic=1\nObjectCount=1\nO0=sysContact\n"
+              "[Contact]\nObjectCount=1\nO0=sysContact\nOText=sysContact\n"
+              "SetAddSteps=1\nSetAdd1=Text\nSetAddValue1=night shift\n"
+              "[Any]\nAgentDependent=1\nGENERIC:1.0=Name\nREDUNDANT:*=Who\n"
+              "[Change]\nAgentDependent=1\nGENERIC:*=Contact\n");
+    const auto withIds = [&](const std::string& switches, std::string_view agent) {
+        Request request = RequestFor(switches);
+        if (!agent.empty()) {
+            request.vendorId = DatabaseIdOf("Generic");
+            request.deviceId = DatabaseIdOf(agent == "GENERIC:1.0" ? "Device" : "Redundant Unit");
+            request.agentId = DatabaseIdOf(agent);
+        }
+        return request;
+    };
+    for (const std::string_view agent : {"", "GENERIC:1.0"}) {
+        SCOPED_TRACE(agent);
+        network.ClearRequests();
+        const Answer get = Await(Add(withIds("-fT.INI -uAny", agent)));
+        EXPECT_EQ(get.error, Error::None);
+        EXPECT_EQ(get.rows, std::vector<Row>{{"probe"}});
+
+        const LRESULT id = Add(withIds("-fT.INI -uChange -sADD -I3", agent));
+        const Answer set = Await(id);
+        EXPECT_EQ(set.status, Status::Complete);
+        EXPECT_THAT(set.objects, SizeIs(1));
+        ASSERT_THAT(network.Writes(), SizeIs(1));
+        EXPECT_EQ(network.Writes()[0].value, snmp::Value::Text("night shift"));
+    }
+    // The ids that the request carries are taken as they are.
+    EXPECT_EQ(Await(Add(withIds("-fT.INI -uAny", "REDUNDANT:1.0"))).rows,
+              std::vector<Row>{{"night shift"}});
+    EXPECT_EQ(Await(Add(withIds("-fT.INI -uChange -sADD -I3", "REDUNDANT:1.0"))).error,
+              Error::NotIdentified);
 }
 
 TEST_F(CollectTest, TheStoreSuppliesWhatTheRequestLacksAndNoCommunityIsLogged) {

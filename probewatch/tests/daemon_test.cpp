@@ -1,5 +1,6 @@
 // The daemon's life, its table of requests, and what clients can do to it.
 #include "probewatch/tests/daemon_fixture.h"
+#include "testing/terminal.h"
 
 namespace marquent::probewatch {
 namespace {
@@ -39,6 +40,13 @@ TEST_F(DaemonTest, ItDoesNotStartWithoutANetwork) {
     EXPECT_FALSE(Start());
     EXPECT_EQ(boxes.back().text, "(PWATCH-001) Unable To Initialize Network Stack");
     EXPECT_FALSE(hGetDaemonWnd());
+}
+
+TEST_F(DaemonTest, ItStaysAnIconAndBeepsWhenAskedToOpen) {
+    Start();
+    StandardErrorTerminal terminal;
+    EXPECT_EQ(SendMessage(hGetDaemonWnd(), WM_QUERYOPEN), 0);
+    EXPECT_EQ(terminal.Take(), "\a");
 }
 
 TEST_F(DaemonTest, ItClosesAfterFiveMinutesWithoutWork) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "host/tarsik/tarsik.h"
+#include "host/transport/station.h"
 #include "routescan/tests/discovery_client.h"
 #include "testing/network_test.h"
 
@@ -22,6 +23,41 @@ using ::testing::Not;
 using ::testing::SizeIs;
 
 constexpr std::string_view kWholeSite = "Topology=1\nSubnets=127.0.6.0\nArpRouters=127.0.7.1";
+
+// A network in memory that notes where each datagram was sent, whether or not anyone is there.
+class WatchedNetwork : public DatagramNetwork {
+public:
+    explicit WatchedNetwork(std::shared_ptr<std::vector<Ipv4Address>> sent)
+        : m_sent(std::move(sent)) {}
+
+    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
+        std::unique_ptr<DatagramSocket> socket = m_inner->Open(local);
+        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
+    }
+    StationAddress Station() const override { return m_inner->Station(); }
+
+private:
+    struct Socket : DatagramSocket {
+        Socket(std::unique_ptr<DatagramSocket> socket, std::shared_ptr<std::vector<Ipv4Address>> to)
+            : inner(std::move(socket)), sent(std::move(to)) {}
+        Endpoint Local() const override { return inner->Local(); }
+        bool Send(const Endpoint& to, ConstBytes datagram) override {
+            sent->push_back(to.address);
+            return inner->Send(to, datagram);
+        }
+        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
+            return inner->Receive(buffer);
+        }
+        void SetOnReadable(std::function<void()> onReadable) override {
+            inner->SetOnReadable(std::move(onReadable));
+        }
+        std::unique_ptr<DatagramSocket> inner;
+        std::shared_ptr<std::vector<Ipv4Address>> sent;
+    };
+
+    std::unique_ptr<DatagramNetwork> m_inner = MakeMemoryNetwork();
+    std::shared_ptr<std::vector<Ipv4Address>> m_sent;
+};
 
 class DiscoveryTest : public NetworkTest {
 protected:
@@ -116,6 +152,9 @@ TEST_F(DiscoveryTest, TheInputAndTheSettingsChooseWhatIsReported) {
         {"ArpRouters=127.0.6.1,127.0.6.1\nRouters=127.0.4.2,127.0.5.2", "", 0, 3},
         {"ArpRouters=127.0.6.1,127.0.1.1\nRtrDiscPref=020000aa0615, 020000AA01", "", 0, 5},
         {"ArpRouters=127.0.6.1\nRtrDiscPref=020000AA06150", "", 0, 0},
+        {"ArpRouters=127.0.6.1\nRtrDiscPref= , ", "", 0, 0},
+        {"ArpRouters=127.0.6.1\nRtrDiscPref=, 020000AA0614", "", 0, 1},
+        {"ArpRouters=127.0.6.1\nRtrDiscPref= ", "", 0, 3},
         {"ArpRouters=127.0.6.1", "[Input]\nSharedFileName=SHARED.INI", 0, 1},
     };
     WriteFile("SHARED.INI", "[RtrDiscovery]\nRtrDiscPref=020000AA0616");
@@ -168,15 +207,46 @@ TEST_F(DiscoveryTest, ARoutingTableOfSeveralBlocksIsReadToItsEndAndTheListsStopG
     EXPECT_THAT(client.subnets, SizeIs(405));
 }
 
+// Next hops without agents, one for each of many subnets.
+TEST_F(DiscoveryTest, AListThatIsFullSaysWhatItLeftOut) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    simnet::Device& core = network.DeviceAt("127.0.1.1");
+    for (DWORD i = 0; i < 450; ++i) {
+        core.AddRow(
+            "ipRouteEntry",
+            {Value::IpAddress(Ipv4Address::FromNumber(0x7F100000 + (i << 8)).bytes),
+             Value::Integer(2), Value::IpAddress(Ipv4Address::FromNumber(0x7F960001 + i).bytes),
+             Value::Integer(4), Value::IpAddress({255, 255, 255, 0})});
+    }
+    std::vector<std::string> failures;
+    const WindowObserver titles([&](HWND window, WindowChange change) {
+        if (change == WindowChange::Text && GetWindowText(window).ends_with(kTitleEndOnFailure))
+            failures.push_back(GetWindowText(window));
+    });
+    Discover("Topology=1", "-t1");
+    EXPECT_THAT(client.routers, SizeIs(355));
+    EXPECT_THAT(client.subnets, SizeIs(405));
+    EXPECT_THAT(failures,
+                Contains("Adding 127.150.1.96 to the router list, which holds 355, failed"));
+    EXPECT_THAT(failures,
+                Contains("Adding 127.17.140.0 to the subnet list, which holds 405, failed"));
+    const std::string log = FileText("run.log");
+    EXPECT_THAT(log, HasSubstr("\tRouter List Full At 355. Router:127.150.1.96 And Any Later One "
+                               "Left Out\n"));
+    EXPECT_THAT(log, HasSubstr("\tSubnet List Full At 405. Subnet:127.17.140.0 And Any Later One "
+                               "Left Out\n"));
+    EXPECT_EQ(log.find("List Full At 355"), log.rfind("List Full At 355"));
+}
+
 TEST_F(DiscoveryTest, TwoAddressesOfOneInterfaceAreBothRead) {
     AddRouter(1, 2);
     network.AddAddress(network.DeviceAt("127.0.100.1"), "127.0.101.1");
     network.Extend("127.0.100.1", "use router-port 1 6 101 1");
     Discover("Routers=127.0.100.1\nSubnets=127.0.100.0,127.0.101.0");
     EXPECT_THAT(client.devices, SizeIs(2));
-    // The last of them ends the type column at the end of the agent's view, so the other columns
-    // are asked once more without it.
-    EXPECT_THAT(network.RequestsTo("127.0.101.1"), SizeIs(4));
+    // One request for each row, and one whose answer takes every column past its table, to the
+    // objects that follow it in the agent's MIB.
+    EXPECT_THAT(network.RequestsTo("127.0.101.1"), SizeIs(3));
 }
 
 TEST_F(DiscoveryTest, RefusedRecordsAreKeptWholeHoweverFullTheQueueIs) {
@@ -242,19 +312,114 @@ TEST_F(DiscoveryTest, AWalkThatMeetsAFullTranslatorSendsTheRestLater) {
     EXPECT_EQ(Distinct(client.devices), 204U);
 }
 
-TEST_F(DiscoveryTest, ATableThatTakesTooLongIsGivenUpButALongTimeOutDoesNotWrap) {
+// A table is given up only when its walk stops: the soft time-out runs from the walk's last answer.
+// What a walk read before its router fell silent is kept, and the cut is said.
+TEST_F(DiscoveryTest, ATableIsGivenUpOnlyWhenItStopsAndWhatWasReadIsKept) {
     SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
-    simnet::Device& router = AddRouter(1, 30);
-    router.SetDelay(700ms);
-    AddRouter(2, 60).SetDelay(200ms);
-    Discover("ArpRouters=127.0.100.1,127.0.100.2", "-t1");
-    EXPECT_THAT(client.devices, SizeIs(60));
-    EXPECT_THAT(FileText("run.log"), HasSubstr("Soft TimeOut For For:127.0.100.1\n"));
+    simnet::Device& arp = AddRouter(1, 250);
+    arp.SetDelay(150ms);
+    Discover("ArpRouters=127.0.100.1", "-t1");
+    EXPECT_THAT(client.devices, SizeIs(250));
+
+    // Within the walk's soft time-out of 6 times the time-out, neither has all its routes.
+    const struct {
+        int router;
+        DWORD routes;
+        simnet::Milliseconds delay;
+        const char* switches;
+    } cases[] = {{2, 40, 200ms, "-t1"}, {3, 255, 50ms, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.router);
+        simnet::Device& router = AddRouter(c.router, 0);
+        for (DWORD i = 0; i < c.routes; ++i) {
+            const auto subnet = Ipv4Address::FromNumber(0x7F000000 + (c.router << 16) + (i << 8));
+            router.AddRow("ipRouteEntry",
+                          {Value::IpAddress(subnet.bytes), Value::Integer(1),
+                           Value::IpAddress({127, 0, 100, static_cast<BYTE>(c.router)}),
+                           Value::Integer(3), Value::IpAddress({255, 255, 255, 0})});
+        }
+        router.SetDelay(c.delay);
+        SetHostSetting("DefaultRouter", Format("127.0.100.%d", c.router));
+        Discover("Topology=1", c.switches);
+        EXPECT_THAT(client.subnets, SizeIs(c.routes + 1));
+        EXPECT_THAT(client.routers,
+                    ElementsAre(Format("127.0.100.%d r: 127.0.100.%d/2", c.router, c.router)));
+    }
+    EXPECT_THAT(FileText("run.log"), Not(HasSubstr("Soft TimeOut")));
+
+    for (const char* address : {"127.0.100.1", "127.0.100.3"}) {
+        simnet::Device& router = network.DeviceAt(address);
+        const bool isArp = &router == &arp;
+        const ExecResult run = Start(isArp ? "ArpRouters=127.0.100.1" : "Topology=1", "-t1");
+        RunFor(5s);
+        router.SetSilent(true);
+        Finish(run);
+        router.SetSilent(false);
+        const std::vector<std::string>& kept = isArp ? client.devices : client.subnets;
+        EXPECT_THAT(kept, Not(IsEmpty())) << address;
+        EXPECT_LT(kept.size(), 250U);
+        EXPECT_EQ(Distinct(kept), kept.size());
+        EXPECT_THAT(FileText("run.log"), HasSubstr(Format("\tTable Cut Short For:%s, Status:3. The "
+                                                          "Entries Read Are Kept\n",
+                                                          address)));
+    }
 
     // In 16 bits, 4391 seconds would be 88 milliseconds, and 15 times as many 329 seconds.
-    router.SetDelay(20s);
+    arp.SetDelay(20s);
     Discover("ArpRouters=127.0.100.1", "-t4391");
-    EXPECT_THAT(client.devices, SizeIs(30));
+    EXPECT_THAT(client.devices, SizeIs(250));
+}
+
+// The core reports, as next hops, interfaces and neighbours, every kind of address at which no
+// agent can be; 127.0.1.0/24 is one of its subnets.
+TEST_F(DiscoveryTest, NothingIsAskedOrListedAtAnAddressThatNoAgentCanHold) {
+    const std::vector<std::string> nowhere = {
+        "224.0.0.1", "239.255.255.250", "255.255.255.255", "240.0.0.1",  "0.0.0.9",
+        "127.0.0.0", "127.255.255.255", "127.0.1.0",       "127.0.1.255"};
+    const auto sent = std::make_shared<std::vector<Ipv4Address>>();
+    SetNetwork(std::make_unique<WatchedNetwork>(sent));
+    simnet::Network agents;
+    agents.LoadPath(DataDirectory() / "demo" / "routers.net");
+    std::string rows = "table ipRouteEntry\n row 127.0.60.0 1 127.0.60.255 3 255.255.255.0\n";
+    for (size_t i = 0; i < nowhere.size(); ++i)
+        rows += Format(" row 127.0.%zu.0 1 %s 4 255.255.255.0\n", 70 + i, nowhere[i].c_str());
+    rows +=
+        "end\ntable ipAddrEntry\n row 127.0.1.255 1 255.255.255.0\n"
+        " row 224.0.0.2 1 255.255.255.0\nend\ntable ipNetToMediaEntry\n";
+    for (size_t i = 0; i < nowhere.size(); ++i)
+        rows += Format(" row 1 02:00:00:bb:00:%02zx %s 3\n", i, nowhere[i].c_str());
+    agents.Extend("127.0.1.1", rows + "end");
+    agents.Serve(bridge::kIp.agentPort);
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+
+    Discover("Topology=1\nSubnets=127.0.1.0");
+    std::set<std::string> asked;
+    for (const Ipv4Address& address : *sent)
+        asked.insert(address.ToString());
+    // Routers, their interfaces, the routers of subnets, and devices.
+    std::set<std::string> listed;
+    for (const std::string& router : client.routers)
+        std::ranges::copy(SplitList(router, " :/"), std::inserter(listed, listed.end()));
+    for (const std::string& subnet : client.subnets)
+        std::ranges::copy(SplitList(subnet.substr(subnet.find(':')), " :"),
+                          std::inserter(listed, listed.end()));
+    for (const std::string& device : client.devices)
+        listed.insert(device.substr(0, device.find(' ')));
+    for (const std::string& address : nowhere) {
+        EXPECT_THAT(asked, Not(Contains(address)));
+        EXPECT_THAT(listed, Not(Contains(address)));
+    }
+    EXPECT_THAT(asked, Contains("127.0.6.2"));
+    EXPECT_THAT(client.routers, SizeIs(6));
+    EXPECT_THAT(client.routers,
+                Contains("127.0.1.1 core: 127.0.1.1/2 127.0.2.1/4 127.0.3.1/4 127.0.8.1/1"));
+    EXPECT_THAT(client.subnets, Contains("127.0.60.0 255.255.255.0/0:"));
+    EXPECT_THAT(client.devices, SizeIs(4));
+
+    const std::string log = FileText("run.log");
+    EXPECT_THAT(log, HasSubstr(" Passed Over: No Agent Can Be At a broadcast address. Such "
+                               "Addresses Are Neither Asked Nor Listed\n"));
+    EXPECT_EQ(log.find("Passed Over"), log.rfind("Passed Over")) << "only the first is logged";
 }
 
 TEST_F(DiscoveryTest, CommunitiesComeFromTheStoreThenTheRouterThenTheSwitchAndAreNeverLogged) {
@@ -300,7 +465,6 @@ TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
         {"Topology=1", "-fnosuch.ini", false, "nosuch.ini"},
         {"Topology=1", "-f" + std::string(253, 'x'), false, "Exceeded Internal Buffer Size"},
         {"Routers=127.0.1.1", "-fin.ini", false, "No Entries Specified"},
-        {"Subnets=127.0.1.0", "-fin.ini", false, "No Routers Specified"},
         {"ArpRouters=127.0.1.300,127.0.1.1", "-fin.ini -c9", true, "127.0.1.300"},
     };
     SetHostSetting("DefaultRouter", "");
@@ -315,9 +479,32 @@ TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
         }
     }
     EXPECT_THAT(network.RequestsTo("127.0.1.1"), Not(IsEmpty()));
+}
 
-    Finish(Start("Topology=1"));
-    EXPECT_THAT(client.subnets, ElementsAre("127.0.0.0 255.255.255.0/0:"));
+// Only a walk that the input asks for needs a default router; a forced one runs empty.
+TEST_F(DiscoveryTest, WithoutADefaultRouterTheClientStillGetsItsEnd) {
+    SetHostSetting("DefaultRouter", "");
+    const struct {
+        const char* input;
+        const char* settings;
+        const char* subnet;
+    } cases[] = {
+        {"Topology=1", "", "127.0.0.0 255.255.255.0/0:"},
+        {"Subnets=127.0.1.0", "", nullptr},
+        {"ArpRouters=127.0.6.1", "RunRouterDiscoveryAlways=1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        WriteFile("DISCOVER.INI", Format("[XltrInterface]\n%s", c.settings));
+        boxes.clear();
+        Discover(c.input);
+        ASSERT_THAT(boxes, SizeIs(c.subnet ? 1 : 0));
+        if (c.subnet) {
+            EXPECT_THAT(boxes[0].text, HasSubstr("No Routers Specified"));
+            EXPECT_THAT(client.subnets, ElementsAre(c.subnet));
+        }
+        EXPECT_EQ(client.routers.size() + client.devices.size(), 0U);
+    }
 }
 
 TEST_F(DiscoveryTest, TheClientMayDeliverMessagesOrCloseTheProgramDuringItsCallback) {
@@ -334,7 +521,26 @@ TEST_F(DiscoveryTest, TheClientMayDeliverMessagesOrCloseTheProgramDuringItsCallb
         };
         Finish(Start(""));
         ASSERT_EQ(LeftBlocks(), "") << closeAt;
+        ASSERT_LE(calls, closeAt) << "a call came after the close";
     }
+
+    // Blocks that wait for the client are offered no more once it has closed the program.
+    const Instant closeFrom = Now() + 20s;
+    int callsAfterClose = -1;
+    client.appetite = [&](WORD count) -> WORD {
+        if (callsAfterClose >= 0) {
+            ++callsAfterClose;
+            return count;
+        }
+        if (Now() < closeFrom)
+            return 0;
+        callsAfterClose = 0;
+        SendMessage(HWND_BROADCAST, RegisterWindowMessage(kShutdownMessage));
+        return count;
+    };
+    Finish(Start(""));
+    EXPECT_EQ(callsAfterClose, 0);
+    EXPECT_EQ(LeftBlocks(), "");
 }
 
 TEST_F(DiscoveryTest, EveryRunEndsCleanlyWhateverFails) {

@@ -64,7 +64,8 @@ TEST_F(RoutescanCommandTest, RefusesSwitchesThatItWouldNotHonour) {
 //                    10.11          10.12
 // Default routes lead to the station, which has no agent, and 10.0.0.0/12 leads away from it. The
 // ARP tables of the three LANs fill a reply block but for one row, fill it, and fill it five
-// times over.
+// times over. The agent of r2 does not show its ipNetToMediaTable, so its devices come from the
+// older translation table, which tags no subnet.
 TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
     std::vector<std::unique_ptr<NetworkNamespace>> hosts;
     for (int n = 0; n <= 3; ++n) {
@@ -99,7 +100,10 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
                 .Finish()
                 .status,
             0);
-        agents.emplace_back(Format("rocommunity inside\nsysname r%d\n", n),
+        const char* view = n == 2 ? " default -V noarp" : "";
+        agents.emplace_back(Format("view noarp included .1\nview noarp excluded .1.3.6.1.2.1.4.22\n"
+                                   "rocommunity inside%s\nsysname r%d\n",
+                                   view, n),
                             DaemonOptions{name, {{}, 161}});
     }
 
@@ -107,7 +111,7 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
     WriteFile("DISCOVER.INI", "[XltrInterface]\nTimerCycle=5\n[Log]\nRouterLogFileName=run.log\n");
     WriteFile("IN.INI",
               "[RtrDiscovery]\nTopology=1\nSubnets=10.9.0.0,10.11.0.0,10.12.0.0,127.0.0."
-              "0\nArpRouters=10.2.0.2\n");
+              "0\nArpRouters=10.2.0.2,10.12.0.1\n");
     const ProcessResult result =
         ChildProcess(
             InNamespace(hosts[0]->Name(), MarquentCommand({"--dir", ".", "routescan", "-fIN.INI",
@@ -146,8 +150,9 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
         for (size_t i = 0; i < neighbours; ++i) {
             const size_t high = 1 + i / 250;
             const size_t low = 1 + i % 250;
-            expected.push_back(Format("device 10.%d.%zu.%zu 10.%d.0.0 02:00:00:%02d:%02zx:%02zx",
-                                      network, high, low, network, network, high, low));
+            const std::string subnet = network == 12 ? "" : Format("10.%d.0.0 ", network);
+            expected.push_back(Format("device 10.%d.%zu.%zu %s02:00:00:%02d:%02zx:%02zx", network,
+                                      high, low, subnet.c_str(), network, high, low));
         }
     }
     std::vector<std::string> found;

@@ -45,6 +45,32 @@ TEST_F(SwpollCommandTest, WhatItPrintsCanBeRemovedAndWrittenAgain) {
     }
 }
 
+// Also what others wrote, which the Parts leave open: a Zephyr row without a monitor port or with a
+// short expression, and half of a Vandrel inter-station pair with no filter group.
+TEST_F(SwpollCommandTest, WhatItReadsItWritesBackAsItWas) {
+    network.Extend("127.0.80.1", R"(table kxDtConfEntry
+        row 4 6 00000006000a1803000702000000000a "" 2 1
+        row 5 5 000000050000 0000000100041802000f 1 1
+    end)");
+    network.Extend("127.0.80.2", "table filterPortEntry\n row 4 4 1 1 \"DT050007\"\n end");
+    for (const char* address : {"127.0.80.1", "127.0.80.2"}) {
+        SCOPED_TRACE(address);
+        const ProcessResult first = Swpoll({"read", address});
+        ASSERT_EQ(first.status, 0) << first.output;
+        WriteFile("entries", first.output);
+        const ProcessResult written = Swpoll({"write", address, "entries"});
+        EXPECT_EQ(written.status, 0) << written.output;
+
+        // The Zephyr switch numbers the new rows after its own.
+        std::string expected = first.output;
+        const std::vector<std::string_view> lines = Split(first.output, '\n');
+        for (size_t row = 1; address == std::string("127.0.80.1") && row + 1 < lines.size(); ++row)
+            expected += std::to_string(lines.size() - 2 + row) +
+                        std::string(lines[row].substr(lines[row].find('\t'))) + "\n";
+        EXPECT_EQ(Swpoll({"read", address}).output, expected);
+    }
+}
+
 // The switch answers only these two, so every request must carry what the device store says.
 TEST_F(SwpollCommandTest, SpeaksWithTheCommunitiesOfTheDeviceStore) {
     network.Extend("127.0.80.2", "community stored-read ro\ncommunity stored-write rw\n");

@@ -240,6 +240,26 @@ TEST_F(SwpollTest, ReadsMakeSenseOfWhatOthersWrote) {
                     DtEntry{6, DtType::InterStation, {{0, 1, 1}}, {}, {{{0, 4, 4}}, {}}}));
 }
 
+// Kept modulo 2^16, each of these would read as another entry, or another type of entry.
+TEST_F(SwpollTest, AValueBeyondItsFieldFailsTheReadAndIsNamed) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {kZephyr, "kxDtConfEntry\n row 1 65541 \"\" \"\" 2 1", "Type 65541"},
+        {kZephyr, "kxDtConfEntry\n row 1 -1 \"\" \"\" 2 1", "Type -1"},
+        {kZephyr, "kxDtConfEntry\n row 65537 1 \"\" \"\" 2 1", "Index 65537"},
+        {kVandrel, "filterPortEntry\n row 65537 1 1 1 \"DT010001\"", "CardNumber 65537"},
+    };
+    for (const auto& [address, rows, misfit] : cases) {
+        network.RemoveDevices();
+        AddEmptySwitches();
+        network.Extend(address, Format("table %s\n end", rows));
+        boxes.clear();
+        EXPECT_EQ(Run(address, JobKind::Read), JobStatus::ReadFailed) << misfit;
+        ASSERT_THAT(boxes, SizeIs(1)) << misfit;
+        EXPECT_EQ(boxes[0].text,
+                  Format("%s answered %s, which does not fit its field.", address, misfit));
+    }
+}
+
 TEST_F(SwpollTest, TablesOfSeveralBlocksKeepEveryRowOnce) {
     network.Extend(kZephyr,
                    "table kxDtConfEntry\n for N 1 130\n row $N 11 0000000b0004000000${N:x} \"\" 2 "
@@ -269,30 +289,91 @@ TEST_F(SwpollTest, TablesOfSeveralBlocksKeepEveryRowOnce) {
     EXPECT_THAT(Sets(kColumnLength).back(), StartsWith("1.1.501:"));
 }
 
-TEST_F(SwpollTest, AnEntryThatDoesNotFitFailsTheJobBeforeAnythingIsSent) {
-    const std::vector<PortEntry> one{{0, 1, 1}};
-    const std::pair<const char*, DtEntry> cases[] = {
-        {kZephyr, {1, DtType{13}, kMonitor, one}},
-        {kZephyr, {1, DtType::PortMirror, {}, one}},
-        {kZephyr, {1, DtType::PortMirror, kMonitor, {{32, 1, 1}}}},
-        {kZephyr, {1, DtType::PortMirror, kMonitor, {{1, 64, 1}}}},
-        {kZephyr, {1, DtType::PortMirror, kMonitor, std::vector(255, one[0])}},
-        {kZephyr, {1, DtType::PortMirror, std::vector(31, one[0]), one}},
-        {kZephyr, {1, DtType::StationPorts, kMonitor, one}},
-        {kZephyr, {1, DtType::IntraVlanPortPort, kMonitor, one, {}, {1}}},
-        {kVandrel, {1, DtType::PortMirror, {}, one}},
-        {kVandrel, {1, DtType::PortMirror, {{0, 9, 1}}, one}},
-        {kVandrel, {1, DtType::PortMirror, {{0, 1, 1}, {0, 1, 2}}, one}},
-        {kVandrel, {1, DtType::PortMirror, kMonitor, {{0, 256, 1}}}},
-        {kVandrel, {1, DtType::PortMirror, kMonitor, std::vector(130, one[0])}},
-        {kVandrel, {10000, DtType::PortMirror, kMonitor, one}},
-        {kVandrel, {1, DtType::StationPorts, kMonitor, one}},
-        {kVandrel, {2, DtType::InterStation, kMonitor, {}, {kPair.stations[0]}}},
-        {kVandrel, {3, DtType::InterStation, kMonitor, {}, kPair.stations}},
+// Each list gives what the entry's strings or filters take of it, and the rest is left out.
+TEST_F(SwpollTest, WhatAnEntryHasNoPlaceForIsLeftOut) {
+    const std::vector<PortEntry> three{{0, 1, 1}, {0, 1, 2}, {0, 1, 3}};
+    const std::vector<StationEntry> stations{{{0, 1, 5}, kAnn}, {{0, 3, 7}, kBob}, {{}, kAnn}};
+    const auto trimmed = [](DtEntry entry, size_t portCount, size_t stationCount,
+                            size_t vlanCount) {
+        entry.ports.resize(std::min(entry.ports.size(), portCount));
+        entry.stations.resize(std::min(entry.stations.size(), stationCount));
+        entry.vlans.resize(std::min(entry.vlans.size(), vlanCount));
+        return entry;
     };
-    for (size_t n = 0; const auto& [address, entry] : cases) {
+    const Entries zephyr{
+        {1, DtType::PortMirror},
+        {2, DtType::InterStation, kMonitor, {}, {stations[0]}},
+        {3, DtType::StationToPorts, kMonitor, three, stations},
+        {4, DtType::IntraVlanPortPort, three, three, stations, {7, 8}},
+        {5, DtType::VlanMirror, kMonitor, three, stations},
+    };
+    EXPECT_EQ(Run(kZephyr, JobKind::Write, zephyr), JobStatus::Done);
+    EXPECT_THAT(Read(kZephyr),
+                ElementsAre(zephyr[0], zephyr[1], trimmed(zephyr[2], 3, 1, 0),
+                            trimmed(zephyr[3], 2, 0, 1), trimmed(zephyr[4], 0, 0, 0)));
+
+    SetSetting("SWPOLL.INI", "PORTBCAST", "TotalObjs", "0");
+    const Entries vandrel{
+        {2, DtType::PortMirror, {kMonitor[0], {0, 1, 1}}, {{0, 1, 1}, {0, 1, 1}, {0, 1, 2}}},
+        {4, DtType::InterStation, kMonitor, three, stations},
+        {6, DtType::StationPorts, kMonitor, {{0, 5, 5}}, stations},
+        {7, DtType::PortBroadcast, kMonitor, three},
+        {8, DtType::PortMulticast, {}, {}},
+        {9, DtType::InterVlan, kMonitor, three, {}, {1}},
+    };
+    EXPECT_EQ(Run(kVandrel, JobKind::Write, vandrel), JobStatus::Done);
+    const auto lastValues = [](const std::string& set) { return set.substr(set.rfind(" 7 0 ")); };
+    const std::vector<std::string> sets = Sets(kColumnLength);
+    // The multicast groups have no monitor destination, and no port filters.
+    EXPECT_THAT(std::vector(sets.end() - 2, sets.end()),
+                ElementsAre(::testing::EndsWith(": 4454303430303038 1 1 2 1 0 01 7 0 2"),
+                            ::testing::EndsWith(": 4454303430303038 2 1 2 1 0 3333 7 0 0")));
+    EXPECT_EQ(lastValues(sets.at(1)), " 7 0 0 2f");
+    DtEntry mirror = vandrel[0];
+    mirror.monitorPorts.resize(1);
+    DtEntry station = trimmed(vandrel[2], 1, 1, 0);
+    station.stations[0].port = {};
+    EXPECT_THAT(Read(kVandrel),
+                ::testing::UnorderedElementsAre(mirror, trimmed(vandrel[1], 0, 2, 0), station));
+    // What the switch has already stays as it is: a port listed twice has two filters, not four.
+    EXPECT_EQ(Run(kVandrel, JobKind::Write, {mirror}), JobStatus::Done);
+    EXPECT_THAT(Read(kVandrel), ::testing::Contains(mirror));
+    EXPECT_THAT(boxes, IsEmpty());
+}
+
+TEST_F(SwpollTest, AnEntryThatCannotBeWrittenIsNamedAndNothingIsSent) {
+    const std::vector<PortEntry> one{{0, 1, 1}};
+    const std::tuple<const char*, DtEntry, const char*> cases[] = {
+        {kZephyr,
+         {1, DtType{13}, kMonitor, one},
+         "Entry 1 (13) cannot be written to 127.0.81.1: "
+         "its type is unknown."},
+        {kZephyr, {2, DtType::PortMirror, kMonitor, {{32, 1, 1}}}, "a unit, slot or port"},
+        {kZephyr, {3, DtType::PortMirror, kMonitor, {{1, 64, 1}}}, "a unit, slot or port"},
+        {kZephyr, {4, DtType::PortMirror, kMonitor, std::vector(255, one[0])}, "a list is too"},
+        {kZephyr, {5, DtType::PortMirror, std::vector(31, one[0]), one}, "a list is too long"},
+        {kZephyr,
+         {6, DtType::StationPorts, kMonitor, one},
+         "Entry 6 (station-ports) cannot be written to 127.0.81.1: it has no station."},
+        {kZephyr,
+         {7, DtType::IntraVlanPortPort, kMonitor, one, {}, {1}},
+         "it needs two ports and a VLAN."},
+        {kZephyr, {8, DtType::IntraVlanPortPort, kMonitor, {one[0], one[0]}}, "two ports and a"},
+        {kVandrel, {1, DtType::PortMirror, {{0, 9, 1}}, one}, "its monitor port must be on a"},
+        {kVandrel, {2, DtType::PortMirror, kMonitor, {{0, 256, 1}}}, "a card or port is not"},
+        {kVandrel, {10000, DtType::PortMirror, kMonitor, one}, "its index is above 9999."},
+        {kVandrel, {4, DtType::StationPorts, kMonitor, one}, "it has no station."},
+        {kVandrel,
+         {2, DtType::InterStation, kMonitor, {}, {kPair.stations[0]}},
+         "an inter-station entry needs two stations and an even index."},
+        {kVandrel, {3, DtType::InterStation, kMonitor, {}, kPair.stations}, "an even index."},
+    };
+    for (size_t n = 0; const auto& [address, entry, box] : cases) {
+        boxes.clear();
         EXPECT_EQ(Run(address, JobKind::Write, {kMirror, entry}), JobStatus::WriteFailed) << n;
-        EXPECT_THAT(network.Writes(), IsEmpty()) << n++;
+        EXPECT_THAT(network.Writes(), IsEmpty()) << n;
+        ASSERT_THAT(boxes, SizeIs(1)) << n++;
+        EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(box));
     }
     const DtEntry longest{1, DtType::PortMirror, std::vector(30, one[0]), std::vector(254, one[0])};
     EXPECT_EQ(Run(kZephyr, JobKind::Write, {longest}), JobStatus::Done);

@@ -1,6 +1,7 @@
 #include "testing/popups/popup_test.h"
 
 #include "host/objgate/profiles.h"
+#include "platform/graphics/controls.h"
 #include "platform/system/text.h"
 
 namespace marquent {
@@ -122,6 +123,19 @@ HINSTANCE PopupTest::Library() {
 int PopupTest::Create(SHORT popupID, const POPBROKER& descriptor) {
     const OwnedBlock block = OwnedBlock::CopyOf(BytesOf(descriptor), kSharedBlock);
     return Call<IxCreatePopup>("IXCREATEPOPUP", popupID, server.Handle(), block.Handle());
+}
+
+std::string PopupTest::StatusBoxText(HWND popup) {
+    constexpr WORD kStatusBarId = 0xE801;
+    constexpr int kStatusBoxWidth = 40;
+    const HWND bar = GetDlgItem(popup, kStatusBarId);
+    user.texts.clear();
+    user.Repaint(bar);
+    for (const VirtualUser::DrawnText& text : user.texts) {
+        if (text.window == bar && text.extent.left < kStatusBoxWidth)
+            return std::string(Trim(text.text));
+    }
+    return {};
 }
 
 void PopupTest::AnswerRows(WORD requestID, const std::vector<Row>& rows, XltrStatus status,

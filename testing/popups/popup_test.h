@@ -91,6 +91,10 @@ protected:
                     XltrStatus status = XltrStatus::Ok, const std::vector<size_t>& withHoles = {});
     void Fail(WORD requestID, XltrStatus status) { AnswerRows(requestID, {}, status); }
 
+    // What the popup's status box, the first pane of its status bar, says: the text drawn from
+    // within its first 40 pixels.
+    std::string StatusBoxText(HWND popup);
+
     VirtualUser user;
     FakePopupServer server;
 

@@ -81,6 +81,24 @@ TEST_F(Commands, SaveWritesEverySampleWithItsTime) {
     EXPECT_THAT(boxes[0].text, HasSubstr("impossible.tab"));
 }
 
+// The status bar tells of the last complete reply, and the samples after it of their own rounds.
+TEST_F(Commands, EverySampleCarriesTheTimeOfItsRound) {
+    Open();
+    for (const DWORD level : {5, 6, 0, 0}) {
+        RunFor(10s);
+        if (level)
+            Poll(level);
+        else
+            Fail(kPopup, XltrStatus::TimeOut);
+    }
+    const std::string times = Export();
+    for (const char* row : {"\t12:00:00\t0\t", "\t12:00:10\t5\t", "\t12:00:20\t6\t",
+                            "\t12:00:30\t6\t", "\t12:00:40\t0\t"})
+        EXPECT_THAT(times, HasSubstr(row));
+    EXPECT_THAT(StatusTexts(), testing::StartsWith("12/26/26 12:00:20"));
+    EXPECT_THAT(user.Repaint(Window()), IsSupersetOf({"11:50:40", "12:00:40"}));
+}
+
 // The file system refuses to let a file grow beyond a few bytes, even for root.
 TEST_F(Commands, AnExportThatCannotBeWrittenKeepsTheOldFile) {
     Open();
@@ -203,7 +221,8 @@ TEST_F(Commands, TheTableDisplayKeepsTheSheetProgramInStep) {
     Command(kPopupPrint);
     EXPECT_EQ(sheet.received.back().text1, "Print Level - 127.0.70.1");
     ChooseMethod("Line Chart");
-    EXPECT_THAT(commands(), ElementsAre(7, 2, 3, 4, 5, 4, 13, 8));
+    // The popup showed itself, so the first Show changes nothing.
+    EXPECT_THAT(commands(), ElementsAre(7, 2, 3, 5, 4, 13, 8));
 
     Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionAlarm, kExchangeOptions);
     Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionTable | kOptionLineChart,
@@ -212,7 +231,7 @@ TEST_F(Commands, TheTableDisplayKeepsTheSheetProgramInStep) {
     EXPECT_THAT(commands(), ElementsAre(0, 8));
 }
 
-TEST_F(Commands, ALargeTableIsPassedWholeAndARefusedOneIsNotOfferedAgain) {
+TEST_F(Commands, ALargeTableIsPassedWholeAndARefusedOneIsAskedAgainOnlyForANewChoice) {
     FakeSheetProgram sheet;
     SetSetting("TEST.INI", "Lines", "ItemCount", "12");
     for (int line = 0; line < 12; ++line) {
@@ -233,8 +252,15 @@ TEST_F(Commands, ALargeTableIsPassedWholeAndARefusedOneIsNotOfferedAgain) {
     sheet.received.clear();
     Open(kOptionTable);
     Poll(1);
-    Destroy();
+    Show(kPopupHide);
+    Show(kPopupShow);
+    Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionAutoRange, kSetOptions);
     EXPECT_EQ(sheet.received.size(), 1U);
+    for (int change = 0; change < 2; ++change)
+        Call<IxChangeOption>("IXCHANGEOPTION", kPopup, kOptionTable | kOptionLineChart,
+                             kExchangeOptions);
+    Destroy();
+    EXPECT_EQ(sheet.received.size(), 2U);
 }
 
 TEST_F(Commands, WithoutTheSheetProgramNoTableIsOffered) {

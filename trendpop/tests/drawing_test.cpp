@@ -259,6 +259,12 @@ TEST_F(Drawing, ShowsTheMousesCoordinatesOnRequest) {
     EXPECT_THAT(StatusTexts(), testing::ContainsRegex("Time:12/26/26 11:55:00 Value:99\\..*%"));
     user.MoveMouse(Window(), {chart.left - 5, chart.top});
     EXPECT_EQ(StatusTexts(), "12/26/26 12:00:00");
+
+    // The right edge is the newest sample, whether its poll succeeded or not.
+    RunFor(std::chrono::seconds(10));
+    Fail(kPopup, XltrStatus::TimeOut);
+    user.MoveMouse(Window(), {chart.Center().x, chart.top});
+    EXPECT_THAT(StatusTexts(), testing::HasSubstr("Time:12/26/26 11:55:10 Value:"));
 }
 
 TEST_F(Drawing, ClosingHidesAPopupThatAlsoDrawsInItsOwner) {

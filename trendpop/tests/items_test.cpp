@@ -137,6 +137,31 @@ TEST_F(Items, PrimeWithTheirFirstValuesAndDropTheOldestSample) {
     EXPECT_EQ(Samples(), "0/0 20/11 30/1 40/2");
 }
 
+// The end of a round may show a popup only once, and then as if the host had shown it.
+TEST_F(Items, ShowThemselvesOnceAndStayAsTheHostLeavesThem) {
+    const auto isShown = [] { return IsWindowVisible(Window()); };
+    Create(kPopup, Item());
+    Poll(1);
+    ASSERT_TRUE(isShown());
+    Show(kPopupHide);
+    EXPECT_FALSE(isShown());
+    Fail(kPopup, XltrStatus::TimeOut);
+    Poll(2);
+    EXPECT_FALSE(isShown());
+    Show(kPopupShow);
+    EXPECT_TRUE(isShown());
+    Destroy();
+
+    Create(kPopup, Item());
+    Show(kPopupHide);
+    Poll(1);
+    EXPECT_FALSE(isShown());
+    Show(kPopupShow);
+    Show(kPopupHide);
+    Poll(2);
+    EXPECT_FALSE(isShown());
+}
+
 TEST_F(Items, GiveZeroForAFormulaWithoutAFiniteResult) {
     SetSetting("TEST.INI", "Lines", "F0", "-1 / O0");
     SetSetting("TEST.INI", "Lines", "F1", "O1 * 1e300");

@@ -41,6 +41,50 @@ TEST_F(TarsikTest, TheSubnetTestUsesTheStationsMask) {
     EXPECT_FALSE(bSameSubnet(Parsed("0a000102:000000000001"), Parsed("10.0.1.2")));
 }
 
+TEST_F(TarsikTest, AddressesThatNoAgentCanHoldAreRefused) {
+    struct Case {
+        const char* address;
+        const char* mask;  // empty when not known
+        bool refused;
+    };
+    const Case cases[] = {
+        {"0.0.0.0", "", true},
+        {"0.1.2.3", "", true},
+        {"224.0.0.1", "", true},
+        {"239.255.255.250", "", true},
+        {"240.0.0.1", "", true},
+        {"255.255.255.255", "", true},
+        {"127.0.0.0", "", true},
+        {"127.255.255.255", "", true},
+        {"127.0.1.255", "", false},
+        {"127.0.1.255", "255.255.255.0", true},
+        {"127.0.1.0", "255.255.255.0", true},
+        {"127.0.1.1", "255.255.255.0", false},
+        {"127.0.1.127", "255.255.255.128", true},
+        {"127.0.1.128", "255.255.255.128", true},
+        {"127.0.1.129", "255.255.255.128", false},
+        {"10.0.0.0", "255.255.255.254", false},  // a point-to-point /31 uses both
+        {"10.0.0.1", "255.255.255.255", false},
+        {"10.0.0.7", "255.255.255.252", true},
+        {"223.255.255.254", "", false},
+        {"00000001:020000aabbcc", "", false},
+    };
+    for (const Case& c : cases) {
+        const NETADDRESS address = Parsed(c.address);
+        NETADDRESS mask;
+        if (*c.mask != 0)
+            mask = Parsed(c.mask);
+        EXPECT_EQ(pszNoAgentReason(address, mask) != nullptr, c.refused)
+            << c.address << "/" << c.mask;
+        if (*c.mask == 0) {
+            EXPECT_EQ(pszNoAgentReason(address) != nullptr, c.refused) << c.address;
+        }
+    }
+    EXPECT_STREQ(pszNoAgentReason(Parsed("224.0.0.1")), "multicast");
+    EXPECT_STREQ(pszNoAgentReason(Parsed("127.0.1.255"), Parsed("255.255.255.0")),
+                 "a broadcast address");
+}
+
 TEST_F(TarsikTest, IdsDoNotRepeatAndRequestIdsFollowNoStride) {
     std::set<WORD> tags;
     std::set<DWORD> ids;
