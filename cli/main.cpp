@@ -62,9 +62,12 @@ Options TakeOptions(Arguments& arguments) {
             options.directory = *++at;
     }
     arguments.erase(arguments.begin(), at);
+    std::error_code error;
     if (options.demo && options.directory)
         options.complaint =
             "--demo has a platform directory of its own, so --dir cannot go with it";
+    else if (options.directory && !fs::is_directory(*options.directory, error))
+        options.complaint = "--dir names no folder: " + options.directory->native();
     return options;
 }
 

@@ -125,7 +125,8 @@ std::string Explain(Error error, const Request& request) {
         return "that is no device's address";
     case Error::Snmp:
         return sets ? "the agent refused the change"
-                    : "the agent answered with an error, or not as its MIB says";
+                    : "the agent answered with an error or with more than can be read, or not as "
+                      "its MIB says";
     case Error::TimeOut:
         return "no answer; check the address and the community";
     case Error::NoSuchName:

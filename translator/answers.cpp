@@ -99,15 +99,25 @@ std::optional<XltrStatus> TakeAnswer(OpenRequest& request, XLTRPENDING& slot,
 }
 
 // Answers are matched by id and not by sender: a router may answer from another of its addresses.
+// The slot of the request that an answer's id names, whose block `request` then holds. Null if
+// there is none, or if its requester has let the block go.
+XLTRPENDING* Match(XLTRWORKAREA& work, DWORD requestId, std::optional<OpenRequest>& request) {
+    XLTRPENDING* slot = work.pending.FindRequestId(requestId);
+    request.emplace(slot ? slot->block : HGLOBAL{}, work.templates);
+    if (slot && *request && PendingKey(request->Header()) == slot->key)
+        return slot;
+    if (slot)
+        slot->Free();
+    ++work.counters.unmatchedAnswers;
+    return nullptr;
+}
+
 void vOnGetResponse(XLTRWORKAREA& work, const snmp::Message& answer) {
-    XLTRPENDING* slot = work.pending.FindRequestId(answer.requestId);
-    OpenRequest request(slot ? slot->block : HGLOBAL{}, work.templates);
-    if (!slot || !request || PendingKey(request.Header()) != slot->key) {
-        if (slot)
-            slot->Free();
-        ++work.counters.unmatchedAnswers;
+    std::optional<OpenRequest> matched;
+    XLTRPENDING* slot = Match(work, answer.requestId, matched);
+    if (!slot)
         return;
-    }
+    OpenRequest& request = *matched;
     if (const std::optional<XltrStatus> end = TakeAnswer(request, *slot, answer))
         iFinishWithError(request, *slot, *end);
     else if (const XltrStatus status = iSendWalkStep(work, request, *slot); Failed(status))
@@ -127,6 +137,19 @@ XltrStatus CheckBinding(const OpenRequest& request, const TemplateObject& object
     if (binding.name.size() < column.size())
         return XltrStatus::OidTooShort;
     return binding.name.StartsWith(column) ? XltrStatus::Ok : XltrStatus::WrongObject;
+}
+
+void vOnCutDatagram(XLTRWORKAREA& work, ConstBytes start) {
+    const std::optional<snmp::Message> header = snmp::DecodeStart(start);
+    if (!header || header->type != snmp::PduType::GetResponse) {
+        ++work.counters.badMessages;
+        return;
+    }
+    std::optional<OpenRequest> request;
+    if (XLTRPENDING* slot = Match(work, header->requestId, request)) {
+        std::ignore = request->Resolve();
+        iFinishWithError(*request, *slot, XltrStatus::TooBig);
+    }
 }
 
 void vDecodePacket(XLTRWORKAREA& work, ConstBytes datagram, const NETADDRESS& source) {

@@ -46,8 +46,11 @@ bool WhenIdle(XLTRWORKAREA& work, Activity activity, Work doWork) {
 
 void ReadDatagram(XLTRWORKAREA& work, NetAddrKind protocol) {
     NETADDRESS source{protocol};
-    if (const ConstBytes datagram = work.transports.Read(source, work.receiveBuffer);
-        !datagram.empty())
+    bool cut = false;
+    const ConstBytes datagram = work.transports.Read(source, work.receiveBuffer, cut);
+    if (cut)
+        xltr::vOnCutDatagram(work, datagram);
+    else if (!datagram.empty())
         xltr::vDecodePacket(work, datagram, source);
 }
 

@@ -53,6 +53,11 @@ bool IsListed(std::string_view key, std::string_view word) {
     return std::ranges::find(words, word) != words.end();
 }
 
+bool NamesAnIpStack() {
+    return IsListed("Stacks", "WINSOCK") || IsListed("Stacks", "NETMANAGEIP") ||
+           IsListed("Stacks", "NOVELLIP");
+}
+
 int Length(ConstBytes bytes) {
     return static_cast<int>(bytes.size());
 }
@@ -88,6 +93,10 @@ int Transports::iLoadStacks(HWND translator, bool traps) {
     // Only a failed WinSock ends the load before IPX is tried. Where IP is wanted, it alone
     // decides.
     const bool wantsIp = IsListed("Protocols", "IP");
+    if (wantsIp && !NamesAnIpStack()) {
+        ShowError("TARSIK.INI: Stacks names no IP stack (WINSOCK, NETMANAGEIP or NOVELLIP).");
+        return kStackMissing;
+    }
     const IpLoad ip = wantsIp ? LoadIpStacks() : IpLoad::SomeInactive;
     if (ip == IpLoad::Ended)
         return kStackMissing;
@@ -220,6 +229,15 @@ bool Transports::SendOnBridge(HWND window, DWORD requestId, const NETADDRESS& ta
         return ActiveIp()->send(window, requestId, packet.data(), Length(packet), address) >= 0;
     if (target.kind == NetAddrKind::Ipx && m_ipx.library)
         return m_ipx.send(window, requestId, address, packet.data(), Length(packet)) >= 0;
+    // The settings, not the agent, stand in the way: say so once for each kind of address.
+    if (target.kind == NetAddrKind::Ip && !std::exchange(m_toldNoIp, true))
+        ShowError(
+            "No transport for IP addresses: TARSIK.INI's Protocols and Stacks name none that "
+            "came up.");
+    if (target.kind == NetAddrKind::Ipx && !std::exchange(m_toldNoIpx, true))
+        ShowError(
+            "No transport for IPX addresses: TARSIK.INI's Protocols does not name IPX, or its "
+            "stack did not come up.");
     return false;
 }
 
@@ -260,10 +278,11 @@ int Transports::ReadChannel(int channel, NETADDRESS& source, Bytes buffer) const
                     : ip->readNovell(m_window, 0, channel, buffer.data(), Length(buffer), 0, 0);
 }
 
-ConstBytes Transports::Read(NETADDRESS& source, Bytes buffer) const {
+ConstBytes Transports::Read(NETADDRESS& source, Bytes buffer, bool& cut) const {
     int length = ReadChannel(bridge::kAnswerChannel, source, buffer);
     if (length < 0 && m_traps)
         length = ReadChannel(bridge::kTrapChannel, source, buffer);
+    cut = length > Length(buffer);
     return buffer.first(std::clamp(length, 0, Length(buffer)));
 }
 

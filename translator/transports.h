@@ -31,8 +31,9 @@ public:
     WORD TicksFor(const XLTRREQUEST& header) const;
 
     // Reads an answer or, failing that, a trap into a buffer of XLTR_RXBUF_SIZE bytes; empty if
-    // there is neither. `source` names the protocol, and gets the sender of an IPX datagram.
-    ConstBytes Read(NETADDRESS& source, Bytes buffer) const;
+    // there is neither. `source` names the protocol, and gets the sender of an IPX datagram. `cut`
+    // tells whether the datagram was longer than the buffer, which holds its start.
+    ConstBytes Read(NETADDRESS& source, Bytes buffer, bool& cut) const;
 
     int GetStackInfo(HINSTANCE instance, int type, Bytes buffer) const;
 
@@ -82,6 +83,8 @@ private:
 
     HWND m_window{};
     bool m_traps = false;
+    mutable bool m_toldNoIp = false;  // that no transport carries requests to such addresses
+    mutable bool m_toldNoIpx = false;
     WORD m_networkTicks = 0;
     WORD m_asyncTicks = 0;
     AsyncLine m_async;

@@ -63,6 +63,10 @@ void DropPending(XLTRWORKAREA& work);
 // `source` gives the transport's kind and, for IPX, the sender.
 void vDecodePacket(XLTRWORKAREA& work, ConstBytes datagram, const NETADDRESS& source);
 
+// An answer longer than the receive buffer, of which `start` holds the beginning, ends its request
+// with TooBig: the agent did answer, but with more than can be read.
+void vOnCutDatagram(XLTRWORKAREA& work, ConstBytes start);
+
 // Checks the tag, and that the name lies under the object's identifier, whose length it gives.
 XltrStatus CheckBinding(const OpenRequest& request, const TemplateObject& object,
                         const snmp::VarBind& binding, size_t& columnLength);

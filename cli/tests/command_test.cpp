@@ -21,7 +21,7 @@ using ::testing::Not;
 
 class CommandTest : public PlatformTest {
 protected:
-    CommandTest() : PlatformTest(World::Real) {}
+    CommandTest() : PlatformTest(World::Real) { fs::create_directories(directory); }
 
     // Longer than a socket's address can be.
     const fs::path directory = PlatformDirectory() / std::string(120, 'd');
@@ -43,6 +43,8 @@ TEST_F(CommandTest, SaysWhatIsWrongWithItsArguments) {
         {{}, 2, "no command given"},
         {{"--dir"}, 2, "needs a directory"},
         {{"--demo", "--dir", "x", "run"}, 2, "cannot go with it"},
+        {{"--dir", "no-such-folder", "run"}, 2, "--dir names no folder: no-such-folder"},
+        {{"--dir", "/dev/null", "run"}, 2, "--dir names no folder: /dev/null"},
         {{"--verbose", "run"}, 2, "unknown option --verbose"},
         {{"fly"}, 2, "unknown command fly"},
         {{"--dir", directory, "run"}, 2, "which program?"},

@@ -30,7 +30,8 @@ public:
 
     bool AtEnd() const { return m_rest.empty(); }
 
-    std::optional<Element> Next() {
+    // `cut`: an element that runs on beyond the bytes gives those that are there.
+    std::optional<Element> Next(bool cut = false) {
         constexpr uint8_t kLongTag = 0x1F;
         if (m_rest.size() < 2 || (m_rest[0] & kLongTag) == kLongTag)
             return std::nullopt;
@@ -46,8 +47,11 @@ public:
                 length = length << 8 | digit;
             header += digits;
         }
-        if (length > m_rest.size() - header)
-            return std::nullopt;
+        if (length > m_rest.size() - header) {
+            if (!cut)
+                return std::nullopt;
+            length = m_rest.size() - header;
+        }
         const Element element{m_rest[0], m_rest.subspan(header, length)};
         m_rest = m_rest.subspan(header + length);
         return element;

@@ -191,6 +191,26 @@ std::optional<Message> Decode(std::span<const uint8_t> datagram) {
     return message;
 }
 
+std::optional<Message> DecodeStart(std::span<const uint8_t> start) {
+    ber::Reader whole(start);
+    const auto contents = whole.Next(true);
+    if (!contents || contents->tag != ber::kSequence)
+        return std::nullopt;
+    ber::Reader fields(contents->contents);
+    int32_t version = 0;
+    if (!TakeNumber(fields, Tag::Integer, version) || version != kVersion1)
+        return std::nullopt;
+    const auto community = fields.Next(Wire(Tag::OctetString));
+    const auto pdu = fields.Next(true);
+    if (!community || !pdu)
+        return std::nullopt;
+    Message message{static_cast<PduType>(pdu->tag), std::string(AsText(*community))};
+    ber::Reader pduFields(pdu->contents);
+    if (message.type != PduType::Trap && !TakeNumber(pduFields, Tag::Integer, message.requestId))
+        return std::nullopt;
+    return message;
+}
+
 std::ostream& operator<<(std::ostream& out, const VarBind& binding) {
     return out << binding.name << " = " << binding.value;
 }

@@ -74,6 +74,10 @@ std::vector<uint8_t> Encode(const Message& message);
 
 std::optional<Message> Decode(std::span<const uint8_t> datagram);
 
+// The community, type and request id (for a Trap, nothing of its header) of a message of which
+// only the start is there, as when its datagram was cut to a buffer. The rest is left empty.
+std::optional<Message> DecodeStart(std::span<const uint8_t> start);
+
 std::ostream& operator<<(std::ostream& out, const VarBind& binding);
 
 }  // namespace marquent::snmp

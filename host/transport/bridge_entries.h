@@ -47,7 +47,8 @@ using SendIpEntry = int(HWND translator, uint32_t requestId, const uint8_t* pack
 using SendIpxEntry = int(HWND translator, uint32_t requestId, const uint8_t* address,
                          const uint8_t* packet, int length);
 
-// iReadWinSockData, iReadTcpbridgeData: return the length of the datagram read.
+// iReadWinSockData, iReadTcpbridgeData: return the length of the datagram read. One that is longer
+// than `size` gives its own length, and only its first `size` bytes are in the buffer.
 using ReadIpEntry = int(HWND translator, int channel, uint8_t* buffer, int size);
 
 // iRecvNovellIPData: the same. The reserved arguments are 0.

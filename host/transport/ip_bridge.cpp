@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 #include "host/tarsik/net_address.h"
 
@@ -23,7 +24,9 @@ int ReadIp(const Stations& stations, HWND translator, int channel, BYTE* buffer,
     if (!station || size <= 0)
         return kFailed;
     const auto received = station->Read(channel, {buffer, static_cast<size_t>(size)});
-    return received ? static_cast<int>(received->size) : kFailed;
+    if (!received)
+        return kFailed;
+    return static_cast<int>(std::min<size_t>(std::max(received->size, received->whole), INT_MAX));
 }
 
 DWORD HostId() {

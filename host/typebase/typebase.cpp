@@ -9,6 +9,8 @@ namespace marquent {
 namespace {
 
 constexpr WORD kUsualTimeOut = 2;
+// A request block holds its time-out as 16-bit milliseconds.
+constexpr int kLongestTimeOut = UINT16_MAX / 1000;
 
 DeviceRecord LockedRecord(DeviceConnection database, DeviceKey key) {
     if (!IsInDeviceUse(database, DeviceUse::Lock))
@@ -20,7 +22,7 @@ DeviceRecord LockedRecord(DeviceConnection database, DeviceKey key) {
 
 WORD iGetDefaultTimeout() {
     const int seconds = GetPrivateProfileInt(kHostSection, "DefaultTimeOut", 0, kHostProfile);
-    return seconds > 0 ? static_cast<WORD>(std::min(seconds, INT16_MAX)) : kUsualTimeOut;
+    return seconds > 0 ? static_cast<WORD>(std::min(seconds, kLongestTimeOut)) : kUsualTimeOut;
 }
 
 std::string vGetDefaultCommunity(CommunityKind kind) {

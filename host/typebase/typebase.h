@@ -9,7 +9,8 @@ namespace marquent {
 
 enum class CommunityKind : WORD { Read = 1, Write = 2, TimeOutOnly = 3 };
 
-// The settings DefaultTimeOut (seconds), DefaultReadCommunity and DefaultWriteCommunity.
+// The settings DefaultTimeOut (seconds, at most the 65 that a request can wait),
+// DefaultReadCommunity and DefaultWriteCommunity.
 WORD iGetDefaultTimeout();
 std::string vGetDefaultCommunity(CommunityKind kind = CommunityKind::Read);
 

@@ -46,8 +46,11 @@ struct Endpoint {
 };
 
 struct ReceivedDatagram {
-    size_t size;
+    size_t size;  // in the buffer
     Endpoint sender;
+    size_t whole = 0;  // the datagram's own length, above `size` if it was cut to the buffer
+
+    bool WasCut() const { return whole > size; }
 };
 
 // No call blocks except WaitReadable.

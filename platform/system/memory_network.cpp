@@ -45,8 +45,8 @@ public:
         if (m_queue.empty())
             return std::nullopt;
         const Datagram& oldest = m_queue.front();
-        const ReceivedDatagram received{std::min(buffer.size(), oldest.bytes.size()),
-                                        oldest.sender};
+        const ReceivedDatagram received{std::min(buffer.size(), oldest.bytes.size()), oldest.sender,
+                                        oldest.bytes.size()};
         std::copy_n(oldest.bytes.begin(), received.size, buffer.begin());
         m_queue.pop_front();
         if (m_queue.empty())

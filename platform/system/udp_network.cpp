@@ -47,11 +47,13 @@ public:
     std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
         sockaddr_in sender{};
         socklen_t length = sizeof sender;
-        const ssize_t size = ::recvfrom(m_socket.Get(), buffer.data(), buffer.size(), 0,
-                                        reinterpret_cast<sockaddr*>(&sender), &length);
-        if (size < 0)
+        // With MSG_TRUNC the result is the datagram's own length, even when it was cut.
+        const ssize_t whole = ::recvfrom(m_socket.Get(), buffer.data(), buffer.size(), MSG_TRUNC,
+                                         reinterpret_cast<sockaddr*>(&sender), &length);
+        if (whole < 0)
             return std::nullopt;
-        return ReceivedDatagram{static_cast<size_t>(size), ToEndpoint(sender)};
+        const auto wholeSize = static_cast<size_t>(whole);
+        return ReceivedDatagram{std::min(wholeSize, buffer.size()), ToEndpoint(sender), wholeSize};
     }
 
     void SetOnReadable(std::function<void()> onReadable) override {

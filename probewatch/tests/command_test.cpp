@@ -74,6 +74,16 @@ TEST_F(CommandTest, AChangeThatTheAgentAnswersAboutSomethingElseFails) {
     }
 }
 
+TEST_F(CommandTest, AnAnswerTooLargeToReadIsNoSilence) {
+    network.Extend(kProbe, "mib2.1.1.0 string \"" + std::string(2500, 'a') + "\"");
+    const ProcessResult result =
+        ChildProcess(Command(std::string("probewatch -fMIB2.INI -uSystem -t30 -n") + kProbe))
+            .Finish();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, HasSubstr("127.0.60.1: the agent answered with an error or with "
+                                         "more than can be read"));
+}
+
 TEST_F(CommandTest, ItSaysWhatWentWrong) {
     WriteFile("T.INI", "[Unknown]\nObjectCount=1\nO0=ifNonsense\n");
     const std::tuple<std::string, int, const char*> cases[] = {

@@ -190,6 +190,14 @@ TEST_F(WindowTest, AnOpenThatFailsSaysWhyAndLeavesNothing) {
         {"IP,IPX", "WINSOCK", "", "SnmpPort=99999\nIpxPort", 0, -1, {"(XL_001)"}},
         {"IP,IPX", "NOVELLIP", "", "SnmpPort=99999\nIpxPort", 0, -1, {"(XL_002)", "(XL_004)"}},
         {"IP,IPX", "NETMANAGEIP", "", "SnmpPort", 0, -1, {"(XL_001)"}},
+        {"IP",
+         "WINSOCKET",
+         "",
+         "",
+         0,
+         -1,
+         {"Stacks names no IP stack (WINSOCK, NETMANAGEIP or "
+          "NOVELLIP)."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Format("%s %s %s %s", c.protocols, c.stacks, c.hidden, c.badSetting));
@@ -204,6 +212,32 @@ TEST_F(WindowTest, AnOpenThatFailsSaysWhyAndLeavesNothing) {
         for (size_t i = 0; i < c.boxes.size(); ++i)
             EXPECT_THAT(boxes[i].text, ::testing::EndsWith(c.boxes[i]));
     }
+}
+
+TEST_F(WindowTest, ARequestThatNoTransportCarriesSaysSoOnce) {
+    iXltrClose();
+    SetHostSetting("Protocols", "IPX");
+    ASSERT_EQ(Open(), 0);
+    boxes.clear();
+    EXPECT_EQ(Ask(SimpleGet()).Status(), Status::SendRefused);
+    EXPECT_EQ(Ask(SimpleGet()).Status(), Status::SendRefused);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_THAT(boxes[0].text, ::testing::StartsWith("No transport for IP addresses"));
+}
+
+TEST_F(WindowTest, AnAnswerTooLargeToReadEndsItsRequestAsTooBigAtOnce) {
+    device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(XLTR_RXBUF_SIZE, 'x')));
+    const Instant start = Now();
+    const Returned block =
+        Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})});
+    EXPECT_EQ(block.Status(), Status::TooBig);
+    EXPECT_LT(Now() - start, 400ms);
+    EXPECT_EQ(network.Requests().size(), 1U);
+
+    device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(1900, 'x')));
+    EXPECT_EQ(Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})})
+                  .Status(),
+              Status::ValueCut);
 }
 
 TEST_F(WindowTest, ATargetOnTheSerialLineWaitsLongerAndIsAnsweredFromABlock) {

@@ -152,6 +152,22 @@ TEST(Codec, RefusesCutAndPaddedMessagesAndOtherVersions) {
     }
 }
 
+TEST(Codec, TheStartOfACutMessageGivesItsRequestId) {
+    const Message whole = *Decode(kGet);
+    for (size_t cut = 0; cut <= kGet.size(); ++cut) {
+        const std::optional<Message> start = DecodeStart(std::span(kGet).first(cut));
+        // The message's tag and length, version, community, the PDU's tag and length, then the id.
+        constexpr size_t kThroughTheId = 21;
+        ASSERT_EQ(start.has_value(), cut >= kThroughTheId) << cut;
+        if (!start)
+            continue;
+        EXPECT_EQ(start->type, whole.type) << cut;
+        EXPECT_EQ(start->requestId, whole.requestId) << cut;
+        EXPECT_EQ(start->community, whole.community) << cut;
+        EXPECT_TRUE(start->bindings.empty());
+    }
+}
+
 TEST(Codec, EncodesOnlyWhatFitsAndHasAnEncoding) {
     const Message large = AnswerWith(Value::Text(std::string(300, 'x')));
     const Bytes bytes = Encode(large);

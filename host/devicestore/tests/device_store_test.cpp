@@ -38,6 +38,13 @@ TEST_F(DeviceStoreTest, DefaultsStandInForWhatTheStoreDoesNotSay) {
     EXPECT_EQ(ask(core, CommunityKind::Write), std::tuple(true, "w", 65535));
     EXPECT_EQ(ask(edge, CommunityKind::Read), std::tuple(true, "r", 2));
     EXPECT_EQ(ask(stranger, CommunityKind::TimeOutOnly), std::tuple(false, "untouched", 2));
+
+    // No request waits longer than its block can say.
+    for (const auto& [setting, seconds] :
+         {std::pair{"2147483647", 65}, {"65", 65}, {"64", 64}, {"-5", 2}}) {
+        SetHostSetting("DefaultTimeOut", setting);
+        EXPECT_EQ(iGetDefaultTimeout(), seconds) << setting;
+    }
 }
 
 TEST_F(DeviceStoreTest, RecordsAreReadOnlyInsideTheirBrackets) {
