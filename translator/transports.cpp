@@ -93,6 +93,11 @@ int Transports::iLoadStacks(HWND translator, bool traps) {
     // Only a failed WinSock ends the load before IPX is tried. Where IP is wanted, it alone
     // decides.
     const bool wantsIp = IsListed("Protocols", "IP");
+    const bool wantsIpx = IsListed("Protocols", "IPX");
+    if (!wantsIp && !wantsIpx) {
+        ShowError("TARSIK.INI: Protocols names neither IP nor IPX.");
+        return kStackMissing;
+    }
     if (wantsIp && !NamesAnIpStack()) {
         ShowError("TARSIK.INI: Stacks names no IP stack (WINSOCK, NETMANAGEIP or NOVELLIP).");
         return kStackMissing;
@@ -100,7 +105,7 @@ int Transports::iLoadStacks(HWND translator, bool traps) {
     const IpLoad ip = wantsIp ? LoadIpStacks() : IpLoad::SomeInactive;
     if (ip == IpLoad::Ended)
         return kStackMissing;
-    if (IsListed("Protocols", "IPX"))
+    if (wantsIpx)
         LoadIpx();
     if (wantsIp)
         return ip == IpLoad::AllActive ? 0 : kStackMissing;

@@ -179,7 +179,7 @@ TEST_F(WindowTest, AnOpenThatFailsSaysWhyAndLeavesNothing) {
         {"IP", "WINSOCK", "taskshape", "", 0, -1, {}},
         {"IP", "WINSOCK", "async", "", 0, 0, {"Unable to initialize ASYNC.DLL."}},
         {"IP", "WINSOCK,NOVELLIP", "ipbridge", "", 0, -1, {}},
-        {"", "WINSOCK", "", "", 0, -1, {}},
+        {"", "WINSOCK", "", "", 0, -1, {"Protocols names neither IP nor IPX."}},
         {"IPX", "", "ipxbridge", "", 0, -1, {}},
         {"IP", "WINSOCK,NOVELLIP", "", "SnmpPort", 0, -1, {"WinSock.   (XL_001)"}},
         {"IP", "WINSOCK", "", "TrapPort", 1, -1, {"Administration   (XL_005)"}},
