@@ -29,6 +29,24 @@ std::string_view OpenRequest::Community() const {
     return TextOf(m_blockLock.Array<char>(kOffset, m_header->DataOffset() - kOffset));
 }
 
+void OpenRequest::NoteHole(size_t number) const {
+    if (HasSharedTemplate()) {
+        if (number < kMarkedHoleObjects)
+            m_header->sharedTemplateHoles |= static_cast<WORD>(1U << number);
+        return;
+    }
+    FieldDescriptor& field = *m_objects.at(number).field;
+    field.stride = static_cast<WORD>(std::min<size_t>(field.stride + 1, UINT16_MAX));
+}
+
+void OpenRequest::ClearHoles() const {
+    m_header->sharedTemplateHoles = 0;
+    if (HasSharedTemplate())
+        return;
+    for (const TemplateObject& object : m_objects)
+        object.field->stride = 0;
+}
+
 XltrStatus OpenRequest::FindTemplate(Bytes& descriptors) {
     if (m_header->layout == BlockLayout::Trap && m_header->templateHandle) {
         m_source = TemplateSource::Block;

@@ -65,6 +65,11 @@ public:
     const std::vector<TemplateObject>& Objects() const { return m_objects; }
     std::span<const FieldDescriptor> SubFields() const { return m_subFields; }
 
+    // A row of a walk's block that has no value for object `number`: counted in the object's own
+    // descriptor, or for a library template marked in the block's header.
+    void NoteHole(size_t number) const;
+    void ClearHoles() const;
+
     Bytes TemplateBase() const { return m_templateBase; }
     Bytes DataArea() const { return SliceFrom(m_blockLock.Data(), m_header->DataOffset()); }
     Bytes Values() const { return m_values; }

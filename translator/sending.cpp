@@ -94,12 +94,6 @@ XltrStatus BuildTrapHeader(const OpenRequest& request, snmp::Message& message) {
     return XltrStatus::Ok;
 }
 
-// Each block of a walk counts the rows that it holds without a value for an object.
-void ClearRowsWithout(const OpenRequest& request) {
-    for (const TemplateObject& object : request.Objects())
-        object.field->stride = 0;
-}
-
 XltrStatus StartWalk(OpenRequest& request, XLTRPENDING& slot) {
     const FieldDescriptor* count = request.Template().RowCountField();
     if (!count)
@@ -144,7 +138,7 @@ XltrStatus iBuildPdu(OpenRequest& request, XLTRPENDING& slot) {
     if (!Failed(status) && request.Objects().size() != request.BindingCount())
         status = XltrStatus::BindFailed;
     if (!Failed(status) && IsWalk(kind))
-        ClearRowsWithout(request);
+        request.ClearHoles();  // each block of a walk says which rows it holds without a value
     if (!Failed(status))
         status = BuildNames(request, Step::First, {}, message);
     if (!Failed(status) && (kind == RequestKind::Set || kind == RequestKind::SendTrap))

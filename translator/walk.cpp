@@ -135,9 +135,8 @@ private:
                      Bytes row) {
         const TemplateObject& object = m_request.Objects()[i];
         if (!instance || !std::ranges::equal(*instance, rowInstance)) {
-            // The cell stays zero, and the column's count of rows without it grows.
-            FieldDescriptor& field = *object.field;
-            field.stride = static_cast<WORD>(std::min<size_t>(field.stride + 1, UINT16_MAX));
+            // The cell stays zero, and the column is marked as lacking rows.
+            m_request.NoteHole(i);
             return kGoOn;
         }
         const snmp::Value& value = m_answer.bindings[binding].value;

@@ -48,6 +48,7 @@ Bytes MibReplyView::LockTemplate() {
     }
     if (m_header->templateId & kInlineTemplate)
         return SliceFrom(m_blockLock.Data(), m_header->DataOffset());
+    m_sharedTemplate = true;
     return TemplateStore::Current().Find(m_header->templateId);
 }
 
@@ -91,7 +92,11 @@ std::vector<size_t> MibReplyView::ColumnsWithHoles() const {
             break;
         if (!field.IsObject())
             continue;
-        if (field.stride > 0)
+        const bool lacking =
+            m_sharedTemplate
+                ? number < kMarkedHoleObjects && (m_header->sharedTemplateHoles >> number & 1U) != 0
+                : field.stride > 0;
+        if (lacking)
             columns.push_back(number);
         ++number;
     }

@@ -75,6 +75,7 @@ private:
     Bytes m_prefix;
     Bytes m_values;
     size_t m_rowSize = 0;
+    bool m_sharedTemplate = false;  // from the template library, not from the block
 };
 
 // The same for a block that has come back to its requester, which this frees.

@@ -13,6 +13,9 @@
 
 namespace marquent {
 
+// The objects of a walk on a library template whose holes its block's header can mark.
+inline constexpr size_t kMarkedHoleObjects = 16;
+
 // Any value but Trap is taken as Request.
 enum class BlockLayout : BYTE { Request = 0x28, Trap = 0x29 };
 
@@ -33,7 +36,10 @@ struct [[gnu::packed]] XLTRREQUEST {
     HGLOBAL templateHandle;  // trap layout only; used in place of the id
     WORD userWord2;
     WORD templateReference;  // objhelp: the template's handle; a trap: its registration id
-    WORD reserved1;
+    // Reserved for requesters, and 0 as they write it. A walk whose template comes from the
+    // library: bit n is set when rows of this block lack object n (n below 16), kept by the
+    // translator. A library template serves every request at once, so it cannot hold the count.
+    WORD sharedTemplateHoles;
     WORD submitFlag;  // must be 1
     XltrTransport transport;
     WORD reserved2;

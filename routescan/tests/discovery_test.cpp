@@ -184,11 +184,14 @@ TEST_F(DiscoveryTest, AnArpTableWithoutAColumnGivesEveryDeviceAndNamesTheColumn)
         if (change == WindowChange::Text)
             titles.push_back(GetWindowText(window));
     });
+    // The two tables are read at once, through one template: only the first lacks the column.
     AddRouter(1, 9).Remove("ipNetToMediaEntry.4");
-    Discover("ArpRouters=127.0.100.1");
-    EXPECT_EQ(client.devices.size(), 9U);
+    AddRouter(2, 9);
+    Discover("ArpRouters=127.0.100.1,127.0.100.2");
+    EXPECT_EQ(client.devices.size(), 18U);
     EXPECT_THAT(titles, Contains("Arp (IP) Table response for 127.0.100.1 without "
                                  "1.3.6.1.2.1.4.22.1.4: that part of the request failed"));
+    EXPECT_THAT(titles, Not(Contains(HasSubstr("for 127.0.100.2 without"))));
 }
 
 TEST_F(DiscoveryTest, ARoutingTableOfSeveralBlocksIsReadToItsEndAndTheListsStopGrowing) {
