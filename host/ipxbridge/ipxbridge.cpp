@@ -1,4 +1,7 @@
 // The IPX bridge. Its packets travel in UDP datagrams; docs/transports.md gives the mapping.
+#include <algorithm>
+#include <climits>
+
 #include "host/transport/bridge_entries.h"
 #include "host/transport/ipx_tunnel.h"
 #include "host/transport/station.h"
@@ -43,12 +46,18 @@ MARQUENT_EXPORT int iRecvIPXData(HWND translator, int channel, BYTE* buffer, BYT
     std::array<BYTE, sizeof(ipx::Header) + kMaxDatagram> datagram;
     Station* station = stations.Find(translator);
     const auto received = station ? station->Read(channel, datagram) : std::nullopt;
-    const auto packet = received ? ipx::Unwrap({datagram.data(), received->size}) : std::nullopt;
+    const bool cut = received && received->WasCut();
+    const auto packet =
+        received ? ipx::Unwrap({datagram.data(), received->size}, cut) : std::nullopt;
     if (!packet)
         return kFailed;
     std::ranges::copy(packet->payload, buffer);
     std::ranges::copy(packet->source.address, source);
-    return static_cast<int>(packet->payload.size());
+    // A packet too long for the buffer gives the length of its payload, as the IP bridges give
+    // that of a datagram, so that the translator knows that the answer was cut.
+    const size_t whole = cut ? std::max(received->whole, sizeof(ipx::Header)) - sizeof(ipx::Header)
+                             : packet->payload.size();
+    return static_cast<int>(std::min<size_t>(std::max(whole, packet->payload.size()), INT_MAX));
 }
 
 MARQUENT_EXPORT void OurIPXGetInternetworkAddress(BYTE* address) {

@@ -62,17 +62,19 @@ inline std::vector<uint8_t> Wrap(const Packet& packet) {
     return datagram;
 }
 
-// The payload points into `datagram`. Nothing if that holds no whole packet.
-inline std::optional<Packet> Unwrap(std::span<const uint8_t> datagram) {
+// The payload points into `datagram`. Nothing if that holds no whole packet; with `cut`, a packet
+// of which the datagram holds only the start gives that start.
+inline std::optional<Packet> Unwrap(std::span<const uint8_t> datagram, bool cut = false) {
     Header header;
     if (datagram.size() < sizeof header)
         return std::nullopt;
     std::memcpy(&header, datagram.data(), sizeof header);
     const size_t length = header.length.Get();
     if (header.checksum.Get() != Header::kNoChecksum || length < sizeof header ||
-        length > datagram.size())
+        (length > datagram.size() && !cut))
         return std::nullopt;
-    return Packet{header.destination, header.source, datagram.first(length).subspan(sizeof header)};
+    return Packet{header.destination, header.source,
+                  datagram.first(std::min(length, datagram.size())).subspan(sizeof header)};
 }
 
 }  // namespace marquent::ipx

@@ -226,18 +226,27 @@ TEST_F(WindowTest, ARequestThatNoTransportCarriesSaysSoOnce) {
 }
 
 TEST_F(WindowTest, AnAnswerTooLargeToReadEndsItsRequestAsTooBigAtOnce) {
-    device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(XLTR_RXBUF_SIZE, 'x')));
-    const Instant start = Now();
-    const Returned block =
-        Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})});
-    EXPECT_EQ(block.Status(), Status::TooBig);
-    EXPECT_LT(Now() - start, 400ms);
-    EXPECT_EQ(network.Requests().size(), 1U);
+    network.AddIpxAddress(device, "00000001:00007f000101");
+    SetHostSetting("Protocols", "IP,IPX");
+    ASSERT_EQ(Open(), 0);
+    for (const char* address : {"127.0.1.1", "00000001:00007f000101"}) {
+        SCOPED_TRACE(address);
+        target = AddressOf(address);
+        network.ClearRequests();
+        device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(XLTR_RXBUF_SIZE, 'x')));
+        const Instant start = Now();
+        const Returned block =
+            Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})});
+        EXPECT_EQ(block.Status(), Status::TooBig);
+        EXPECT_LT(Now() - start, 400ms);
+        EXPECT_EQ(network.Requests().size(), 1U);
 
-    device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(1900, 'x')));
-    EXPECT_EQ(Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})})
-                  .Status(),
-              Status::ValueCut);
+        device.Set(kLab + snmp::Oid{1, 0}, snmp::Value::Text(std::string(1900, 'x')));
+        EXPECT_EQ(
+            Ask({TemplateBuilder(RequestKind::Get).Scalar(kLab + 1, FieldType::Text, {0, 64})})
+                .Status(),
+            Status::ValueCut);
+    }
 }
 
 TEST_F(WindowTest, ATargetOnTheSerialLineWaitsLongerAndIsAnsweredFromABlock) {
