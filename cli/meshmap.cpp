@@ -56,6 +56,8 @@ std::string LossText(ModuleLoss loss) {
         return "no answer, or an agent of no known kind; listed without its nodes";
     case ModuleLoss::NotAsked:
         return "its tables could not be asked for; listed with what was read";
+    case ModuleLoss::Cut:
+        return "a table of it is longer than a run reads; listed with its first rows";
     default:
         return "its tables could not all be read, also when asked once more; listed with what was "
                "read";

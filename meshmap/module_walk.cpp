@@ -194,6 +194,8 @@ void CNodeTopoFrame::TakeTableReply(Reply& reply, Store store) {
     const Request::Progress progress = tag->Continue(*m_agent, reply);
     if (progress == Request::Progress::Broken)
         nmm.loss = ModuleLoss::Unread;
+    else if (progress == Request::Progress::Cut && nmm.loss == ModuleLoss::None)
+        nmm.loss = ModuleLoss::Cut;
     if (progress != Request::Progress::Continued)
         iTakeReplyTag(tag);
 }

@@ -31,9 +31,13 @@ bool Request::SendAgain(CAgentSrv& agent) {
 Request::Progress Request::Continue(CAgentSrv& agent, Reply& reply) {
     m_id = 0;
     m_rowsSeen += reply.RowCount();
-    const HGLOBAL rest = m_rowsSeen < kMaxTableRows ? reply.TakeContinuation() : HGLOBAL{};
+    const HGLOBAL rest = reply.TakeContinuation();
     if (!rest)
         return Progress::Complete;
+    if (m_rowsSeen >= kMaxTableRows) {
+        vFreeMIBSvcHandle(rest);
+        return Progress::Cut;
+    }
     return agent.iSubmitBlock(m_call, rest, m_id) == 0 ? Progress::Continued : Progress::Broken;
 }
 

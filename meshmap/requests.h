@@ -28,7 +28,8 @@ private:
 // One question on its way. Its id is 0 while no reply is due.
 class Request {
 public:
-    enum class Progress { Complete, Continued, Broken };
+    // Cut: the table has more rows than a walk takes, and the rest was not asked for.
+    enum class Progress { Complete, Continued, Broken, Cut };
 
     // Asks the agent's target. A Get is for `instance`, and a walk for the whole table.
     bool Send(CAgentSrv& agent, const Question& question, const MibInstance* instance);

@@ -202,7 +202,7 @@ bool CNodeTopoFrame::FinishSeedTable(Reply& reply) {
                                            : m_seedRequests[plan - 1].Continue(*m_seedAgent, reply);
     if (progress == Request::Progress::Broken)
         Fail(kCannotSend);
-    return progress == Request::Progress::Complete;
+    return progress == Request::Progress::Complete || progress == Request::Progress::Cut;
 }
 
 // A seed's question that went unanswered, or whose answer could not be read, is asked once more.

@@ -57,6 +57,7 @@ enum class ModuleLoss : BYTE {
     NoAnswer = 1,  // it could not be identified: silent, or an agent of no known kind
     Unread = 2,    // a table or value could not be read, also when it was asked once more
     NotAsked = 3,  // a request to it could not be made
+    Cut = 4,       // a table of it is longer than a run reads: its first rows are kept
 };
 
 // One module that the result holds without all of its tables.

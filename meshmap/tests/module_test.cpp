@@ -388,8 +388,11 @@ TEST_F(ModuleTest, GivesUpOnATableThatNeverEnds) {
         }
         return rows < 100000;
     });
-    EXPECT_EQ(Map().nodes.size(), 65535U);
+    const NodeTopology topology = Map();
+    EXPECT_EQ(topology.nodes.size(), 65535U);
     EXPECT_LT(rows, 70000U);
+    // The rows past the limit are not read, and the result says so.
+    EXPECT_THAT(Losses(topology), ElementsAre("127.0.32.1 4"));
 }
 
 }  // namespace
