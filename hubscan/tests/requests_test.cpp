@@ -8,6 +8,7 @@
 #include "host/xltr/xltr_request.h"
 #include "hubscan/tables.h"
 #include "hubscan/tests/site_test.h"
+#include "testing/watched_network.h"
 
 namespace marquent {
 namespace {
@@ -247,55 +248,16 @@ TEST_F(RequestTest, ADeviceWhoseTableCannotBeReadIsNamed) {
     network.GetFaults().Clear();
 }
 
-// Sees the destination of every datagram that leaves a socket of the network it wraps.
-class WatchedNetwork final : public DatagramNetwork {
-public:
-    WatchedNetwork(std::unique_ptr<DatagramNetwork> network, std::vector<Ipv4Address>& sent)
-        : m_network(std::move(network)), m_sent(sent) {}
-
-    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
-        std::unique_ptr<DatagramSocket> socket = m_network->Open(local);
-        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
-    }
-    StationAddress Station() const override { return m_network->Station(); }
-
-private:
-    class Socket final : public DatagramSocket {
-    public:
-        Socket(std::unique_ptr<DatagramSocket> socket, std::vector<Ipv4Address>& sent)
-            : m_socket(std::move(socket)), m_sent(sent) {}
-
-        Endpoint Local() const override { return m_socket->Local(); }
-        bool Send(const Endpoint& to, ConstBytes datagram) override {
-            m_sent.push_back(to.address);
-            return m_socket->Send(to, datagram);
-        }
-        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
-            return m_socket->Receive(buffer);
-        }
-        void SetOnReadable(std::function<void()> onReadable) override {
-            m_socket->SetOnReadable(std::move(onReadable));
-        }
-
-    private:
-        std::unique_ptr<DatagramSocket> m_socket;
-        std::vector<Ipv4Address>& m_sent;
-    };
-
-    std::unique_ptr<DatagramNetwork> m_network;
-    std::vector<Ipv4Address>& m_sent;
-};
-
 class AddressTest : public SiteTest {
 protected:
     // The demo site, on a network that sees every datagram.
     AddressTest() {
         network.RemoveDevices();
-        SetNetwork(std::make_unique<WatchedNetwork>(MakeMemoryNetwork(), sent));
+        SetNetwork(std::make_unique<WatchedNetwork>(sent));
         LoadDemoSite();
     }
 
-    std::vector<Ipv4Address> sent;
+    std::shared_ptr<std::vector<Ipv4Address>> sent = std::make_shared<std::vector<Ipv4Address>>();
 };
 
 // Each table of the demo that names devices also names some at which no agent can be.
@@ -322,9 +284,9 @@ TEST_F(AddressTest, NoRequestGoesWhereNoAgentCanBe) {
 
     EXPECT_THAT(Scan(), UnorderedElementsAreArray(kDemoNetworks));
     EXPECT_THAT(BoxTexts(), IsEmpty());
-    EXPECT_GT(sent.size(), 40U);
+    EXPECT_GT(sent->size(), 40U);
     for (const std::string& address : nowhere) {
-        EXPECT_EQ(std::ranges::count(sent, *Ipv4Address::Parse(address)), 0) << address;
+        EXPECT_EQ(std::ranges::count(*sent, *Ipv4Address::Parse(address)), 0) << address;
         EXPECT_THAT(network.RequestsTo(address), IsEmpty());
     }
     const std::string trace = TraceText();

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "meshmap/tests/meshmap_fixture.h"
+#include "testing/watched_network.h"
 
 namespace marquent::meshmap {
 namespace {
@@ -131,55 +132,17 @@ TEST_F(ModuleTest, WalksAModuleThatIsListedMoreThanOnceOnce) {
     EXPECT_EQ(network.RequestsTo(Ip(2)).size(), requests);
 }
 
-// Datagrams that leave through the sockets of the programs, wherever they go.
-class RecordingNetwork final : public DatagramNetwork {
-public:
-    explicit RecordingNetwork(std::shared_ptr<std::vector<Endpoint>> sent)
-        : m_sent(std::move(sent)) {}
-
-    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
-        std::unique_ptr<DatagramSocket> socket = m_inner->Open(local);
-        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
-    }
-    StationAddress Station() const override { return m_inner->Station(); }
-
-private:
-    class Socket final : public DatagramSocket {
-    public:
-        Socket(std::unique_ptr<DatagramSocket> inner, std::shared_ptr<std::vector<Endpoint>> sent)
-            : m_inner(std::move(inner)), m_sent(std::move(sent)) {}
-        Endpoint Local() const override { return m_inner->Local(); }
-        bool Send(const Endpoint& to, ConstBytes datagram) override {
-            m_sent->push_back(to);
-            return m_inner->Send(to, datagram);
-        }
-        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
-            return m_inner->Receive(buffer);
-        }
-        void SetOnReadable(std::function<void()> onReadable) override {
-            m_inner->SetOnReadable(std::move(onReadable));
-        }
-
-    private:
-        std::unique_ptr<DatagramSocket> m_inner;
-        std::shared_ptr<std::vector<Endpoint>> m_sent;
-    };
-
-    std::unique_ptr<DatagramNetwork> m_inner = MakeMemoryNetwork();
-    std::shared_ptr<std::vector<Endpoint>> m_sent;
-};
-
 // The fixture's network stays on the memory network that it was served on; this one is served on
 // a network that records every datagram.
 class NoAgentAddressTest : public ModuleTest {
 protected:
     NoAgentAddressTest() {
-        SetNetwork(std::make_unique<RecordingNetwork>(sent));
+        SetNetwork(std::make_unique<WatchedNetwork>(sent));
         LoadDemoSegments(recorded);
         recorded.Serve(network.Port());
     }
 
-    std::shared_ptr<std::vector<Endpoint>> sent = std::make_shared<std::vector<Endpoint>>();
+    std::shared_ptr<std::vector<Ipv4Address>> sent = std::make_shared<std::vector<Ipv4Address>>();
     simnet::Network recorded;
 };
 
@@ -203,8 +166,8 @@ TEST_F(NoAgentAddressTest, AsksNoModuleWhereNoAgentCanBe) {
     EXPECT_TRUE(topology.IsWhole());
 
     std::set<std::string> destinations;
-    for (const Endpoint& to : *sent)
-        destinations.insert(to.address.ToString());
+    for (const Ipv4Address& to : *sent)
+        destinations.insert(to.ToString());
     EXPECT_THAT(destinations, ::testing::Contains(Ip(2))) << "the seam sees the requests";
     for (const char* address : refused) {
         EXPECT_FALSE(destinations.contains(address)) << address;

@@ -7,6 +7,7 @@
 #include "host/transport/station.h"
 #include "routescan/tests/discovery_client.h"
 #include "testing/network_test.h"
+#include "testing/watched_network.h"
 
 namespace marquent::routescan {
 namespace {
@@ -23,41 +24,6 @@ using ::testing::Not;
 using ::testing::SizeIs;
 
 constexpr std::string_view kWholeSite = "Topology=1\nSubnets=127.0.6.0\nArpRouters=127.0.7.1";
-
-// A network in memory that notes where each datagram was sent, whether or not anyone is there.
-class WatchedNetwork : public DatagramNetwork {
-public:
-    explicit WatchedNetwork(std::shared_ptr<std::vector<Ipv4Address>> sent)
-        : m_sent(std::move(sent)) {}
-
-    std::unique_ptr<DatagramSocket> Open(const Endpoint& local) override {
-        std::unique_ptr<DatagramSocket> socket = m_inner->Open(local);
-        return socket ? std::make_unique<Socket>(std::move(socket), m_sent) : nullptr;
-    }
-    StationAddress Station() const override { return m_inner->Station(); }
-
-private:
-    struct Socket : DatagramSocket {
-        Socket(std::unique_ptr<DatagramSocket> socket, std::shared_ptr<std::vector<Ipv4Address>> to)
-            : inner(std::move(socket)), sent(std::move(to)) {}
-        Endpoint Local() const override { return inner->Local(); }
-        bool Send(const Endpoint& to, ConstBytes datagram) override {
-            sent->push_back(to.address);
-            return inner->Send(to, datagram);
-        }
-        std::optional<ReceivedDatagram> Receive(Bytes buffer) override {
-            return inner->Receive(buffer);
-        }
-        void SetOnReadable(std::function<void()> onReadable) override {
-            inner->SetOnReadable(std::move(onReadable));
-        }
-        std::unique_ptr<DatagramSocket> inner;
-        std::shared_ptr<std::vector<Ipv4Address>> sent;
-    };
-
-    std::unique_ptr<DatagramNetwork> m_inner = MakeMemoryNetwork();
-    std::shared_ptr<std::vector<Ipv4Address>> m_sent;
-};
 
 class DiscoveryTest : public NetworkTest {
 protected:
