@@ -28,6 +28,9 @@ std::string CheckSwitches(const std::vector<std::string>& switches) {
     NETADDRESS seed;
     if (!iTextToNetAddr(seed, SwitchValue(switches, "-n")) || bIsNullNetAddr(seed))
         return "-n needs the address of a hub management module";
+    // The community would go to whoever listens there.
+    if (const char* reason = pszNoAgentReason(seed))
+        return "no device can be at " + SwitchValue(switches, "-n") + " (" + reason + ")";
     return {};
 }
 

@@ -211,6 +211,7 @@ TEST_F(CommandTest, PrintsTheDemoSegmentOrSaysWhyNot) {
         {{"-n127.0.34.1"}, 1, "127.0.34.2: no answer, or an agent of no known kind"},
         {{"-n", "127.0.30.1"}, 2, "-n needs its value"},
         {{"-nhub"}, 2, "-n needs the address"},
+        {{"-n224.0.0.1"}, 2, "no device can be at 224.0.0.1 (multicast)"},
         {{"-n127.0.30.1", "-rtop-c1"}, 2, "cannot hold a dash"},
         {{"-n127.0.30.1", "-tsoon"}, 2, "number of seconds"},
         {{"-n127.0.30.1", "-c5"}, 2, "the switches are"},
