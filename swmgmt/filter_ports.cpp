@@ -112,13 +112,27 @@ Assignments ReadPorts(Operation& op, _FILTERPORTCONFIG_2& record) {
     return assignments;
 }
 
-// Deletes the rows that the switch has, which include those of filters that are not known.
-void ClearPort(Operation& op, const FilterPort& port, const PortLists& lists) {
+int32_t ModeOf(const FilterPort& port) {
+    return kModes.ToAgent(port.header.portFlags.mode);
+}
+
+// The port's row of the interface map, which holds its mode; 0 for none. A port without one reads
+// as off, so only another mode cannot be written to it: that fails before anything is sent.
+uint16_t ModeRow(Operation& op, const FilterPort& port) {
     const PortPlace place = FromNibbles(port.header.slotPort);
-    op.At(RequireIfIndex(op, place, "SetFilterPorts"))
-        .Put(kFilterMode, kModeOff)
-        .Put(kFilterReset, kReset)
-        .Set();
+    return ModeOf(port) == kModeOff ? FindIfIndex(op, place)
+                                    : RequireIfIndex(op, place, "SetFilterPorts");
+}
+
+void WriteMode(Operation& op, uint16_t modeRow, int32_t mode, bool reset) {
+    if (modeRow != 0)
+        op.At(modeRow).Put(kFilterMode, mode).PutIf(reset, kFilterReset, kReset).Set();
+}
+
+// Deletes the rows that the switch has, which include those of filters that are not known.
+void ClearPort(Operation& op, const FilterPort& port, const PortLists& lists, uint16_t modeRow) {
+    const PortPlace place = FromNibbles(port.header.slotPort);
+    WriteMode(op, modeRow, kModeOff, /*reset=*/true);
     const PortPlace agent = op.Numbers().Out(place);
     for (size_t i = 0; i < lists.size(); ++i) {
         for (auto row = lists[i].rbegin(); row != lists[i].rend(); ++row)
@@ -141,18 +155,12 @@ void WriteList(Operation& op, const Table& list, PortPlace agent,
     }
 }
 
-void WritePort(Operation& op, const FilterPort& port) {
-    const PortPlace place = FromNibbles(port.header.slotPort);
-    const PortPlace agent = op.Numbers().Out(place);
+void WritePort(Operation& op, const FilterPort& port, uint16_t modeRow) {
+    const PortPlace agent = op.Numbers().Out(FromNibbles(port.header.slotPort));
     const std::span<const uint8_t> filterList = port.items;
     WriteList(op, kLists[0], agent, filterList.first(port.header.countFirst));
     WriteList(op, kLists[1], agent, filterList.last(port.header.countSecond));
-
-    const int32_t mode = kModes.ToAgent(port.header.portFlags.mode);
-    op.At(RequireIfIndex(op, place, "SetFilterPorts"))
-        .Put(kFilterMode, mode)
-        .PutIf(mode != kModeOff, kFilterReset, kReset)
-        .Set();
+    WriteMode(op, modeRow, ModeOf(port), /*reset=*/ModeOf(port) != kModeOff);
 }
 
 bool UsesChangedFilter(const FilterPort& port) {
@@ -170,27 +178,28 @@ void SetPorts(Operation& op, _FILTERPORTCONFIG_2& record) {
 
     _FILTERPORTCONFIG_2 fresh;
     const Assignments assignments = ReadPorts(op, fresh);
-    const auto clear = [&](const FilterPort& port) {
-        ClearPort(op, port, assignments.at(KeyOf(port)));
+    const auto clear = [&](const FilterPort& port, uint16_t modeRow) {
+        ClearPort(op, port, assignments.at(KeyOf(port)), modeRow);
     };
     const TableWriter<FilterPort> writer{
         .key = KeyOf,
         .remove =
             [&](FilterPort& port) {
                 if (!port.items.empty() || wanted.empty() || KeyOf(wanted.back()) < KeyOf(port))
-                    clear(port);
+                    clear(port, FindIfIndex(op, FromNibbles(port.header.slotPort)));
             },
         .write =
             [&](const FilterPort& port, FilterPort* old) {
+                const uint16_t modeRow = ModeRow(op, port);
                 if (old)
-                    clear(*old);
+                    clear(*old, modeRow);
                 if (old || !port.items.empty())
-                    WritePort(op, port);
+                    WritePort(op, port, modeRow);
             },
         .keep =
             [&](const FilterPort& port) {
                 if (UsesChangedFilter(port))
-                    WritePort(op, port);
+                    WritePort(op, port, ModeRow(op, port));
             },
     };
     auto& cached = op.Cached(&SessionCache::filterPorts);

@@ -287,6 +287,30 @@ TEST_F(Tables, ASetThatCannotAddressItsPortFails) {
     }
 }
 
+// Agent slot 4 has no interfaces: its ports have no filter mode to write, and their lists can still
+// be changed and cleared.
+TEST_F(Tables, AFilterPortWithoutAnInterfaceIsWrittenWithoutItsMode) {
+    Extend("table swFirstList\n row 4 9 1 1 \"ipx\\0\\0\\0\\0\\0\"\n end");
+    Read(GETFILTERS);
+    _FILTERPORTCONFIG_2 ports = Read(GETFILTERPORTS);
+    ASSERT_EQ(ports.count, 3);
+    ASSERT_TRUE(HasImage(BytesOf(ports).subspan(16, 5), "38 80 00 01 01"));
+    const auto setsOfThePort = [this] {
+        Lines sets = TakeSets();
+        std::erase_if(sets, [](const std::string& set) { return set.find("[4.9.") == set.npos; });
+        return sets;
+    };
+
+    Patch(BytesOf(ports), "@20 02");  // "mirror" in place of "ipx"
+    EXPECT_EQ(Call(SETFILTERPORTS, ports), 1);
+    EXPECT_THAT(setsOfThePort(), ElementsAre("swFirstList[4.9.1] 4=2",
+                                             "swFirstList[4.9.1] 1=4 2=9 3=1 4=1 5='mirror'/8"));
+    --ports.count;
+    EXPECT_EQ(Call(SETFILTERPORTS, ports), 1);
+    EXPECT_THAT(setsOfThePort(), ElementsAre("swFirstList[4.9.1] 4=2"));
+    EXPECT_EQ(Switch().Rows("swFirstList").size(), 2u);
+}
+
 TEST_F(Tables, AFilterPortBeyondWhatTheRecordNamesIsLeftOutAndReportedOnce) {
     Extend(
         "table swFirstList\n row 1 17 1 1 \"ipx\\0\\0\\0\\0\\0\"\n"
