@@ -47,6 +47,8 @@ void WriteElan(Operation& op, const LecsElan& elan) {
         .Put(kElans[5], elan.value5 + 1)
         .Put(kElans[3], elan.value3 + 1)
         .Set();
+    // The switch has taken the row, whatever becomes of its name.
+    op.NoteMajorChange();
     row.Put(kElanName, FirstBytes(elan.name, elan.nameLength)).Set();
 }
 
@@ -59,11 +61,7 @@ void SetElans(Operation& op, LECS_ATMF_ELAN_CFG& record) {
     const TableWriter<LecsElan> writer{
         .key = [](const LecsElan& elan) { return elan.index; },
         .remove = [&](LecsElan& elan) { op.At(elan.index + 1).Put(kElanStatus, kDestroy).Set(); },
-        .write =
-            [&](const LecsElan& elan, LecsElan*) {
-                WriteElan(op, elan);
-                op.NoteMajorChange();
-            },
+        .write = [&](const LecsElan& elan, LecsElan*) { WriteElan(op, elan); },
     };
     MergeRows(op, cached, wanted, writer);
     op.FinishWriting();

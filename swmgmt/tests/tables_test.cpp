@@ -353,6 +353,14 @@ TEST_F(Tables, AMajorChangeIsRaisedByTheCallThatMadeItAndNoOther) {
     EXPECT_EQ(Call(SETLANEELANINFO, elans), wireresult::kGenErr);
     EXPECT_EQ(*session->majorChangeFlag, 1);  // the first ELAN has changed
 
+    // The switch takes a row's settings and refuses its name: the settings have changed.
+    *session->changedFlag = *session->majorChangeFlag = 0;
+    elans = Read(GETLANEELANINFO);
+    elans.elans[0].value4 ^= 1;
+    Refuse("swLecsElan.2.1");
+    EXPECT_EQ(Call(SETLANEELANINFO, elans), wireresult::kGenErr);
+    EXPECT_EQ(*session->majorChangeFlag, 1);
+
     *session->changedFlag = *session->majorChangeFlag = 0;
     STATIONCONFIG stations = Read(GETSTATIONINFO);
     --stations.count;
