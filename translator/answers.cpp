@@ -7,6 +7,13 @@ namespace {
 
 using snmp::ErrorStatus;
 
+// The trap layout keeps the binding that the agent named in its error.
+void NoteErrorIndex(OpenRequest& request, const snmp::Message& answer) {
+    if (request.Header().layout == BlockLayout::Trap)
+        request.Header().errorIndex =
+            static_cast<BYTE>(std::clamp(answer.errorIndex, 0, UINT8_MAX));
+}
+
 bool IsEndOfView(const OpenRequest& request, const XLTRPENDING& slot, const snmp::Message& answer) {
     return answer.errorStatus == ErrorStatus::NoSuchName && slot.walk &&
            !IsPackedWalk(request.Kind()) && answer.errorIndex >= 1 &&
@@ -18,9 +25,7 @@ XltrStatus TakeAgentError(OpenRequest& request, const XLTRPENDING& slot,
     // This is how a version-1 agent says that its last table has ended.
     if (answer.errorStatus == ErrorStatus::NoSuchName && slot.walk && slot.walk->rowCount > 0)
         return XltrStatus::Ok;
-    if (request.Header().layout == BlockLayout::Trap)
-        request.Header().errorIndex =
-            static_cast<BYTE>(std::clamp(answer.errorIndex, 0, UINT8_MAX));
+    NoteErrorIndex(request, answer);
 
     // Any other number could add up to a status with a meaning of its own, success among them.
     if (answer.errorStatus < ErrorStatus::TooBig || answer.errorStatus > ErrorStatus::GenErr)

@@ -45,6 +45,11 @@ void iFinishTrapSend(OpenRequest& request, XltrStatus status) {
 
 void iFinishWithError(OpenRequest& request, XLTRPENDING& slot, XltrStatus status) {
     if (slot.walk) {
+        // A column that the agent's view left out names the binding that it lost, and so the rows
+        // that came are not the whole table.
+        if (const BYTE lost = slot.walk->LossAtEndOfView();
+            lost != 0 && request.Header().layout == BlockLayout::Trap)
+            request.Header().errorIndex = lost;
         const XltrStatus written = iWriteRowCount(request, *slot.walk);
         // Without their count, the rows are no result.
         if (Failed(written) && (status == XltrStatus::Ok || status == XltrStatus::BlockFull))

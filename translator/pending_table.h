@@ -17,14 +17,30 @@ struct WalkContinuation {
     size_t stride = 0;  // of a packed record
     size_t rowCount = 0;
     bool repeated = false;  // the current step has timed out once
+    // An answer has moved the index fields on from where the request put them. Until then every
+    // step is the first one, lowered in a range walk, so that the first row still comes back.
+    bool answered = false;
     snmp::Oid lastPackedName;
     // By object: the agent's view ended there, so the object is no longer asked for. The
     // bindings of a step are those of the other objects, in order.
     std::vector<bool> ended;
+    // By object: the error index of the answer that ended it so, and whether a row lacks it.
+    std::vector<BYTE> endedAt;
+    std::vector<bool> lacking;
 
     bool HasEnded(size_t object) const { return object < ended.size() && ended[object]; }
 
     size_t BytesUsed() const { return rowCount * rowSize; }
+
+    // The error index of the first object that the end of the agent's view cost a value; 0 if it
+    // cost none, since a table that ends with the view has simply ended.
+    BYTE LossAtEndOfView() const {
+        for (size_t i = 0; i < std::min(endedAt.size(), lacking.size()); ++i) {
+            if (endedAt[i] != 0 && lacking[i])
+                return endedAt[i];
+        }
+        return 0;
+    }
 };
 
 struct XLTRPENDING {

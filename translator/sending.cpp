@@ -178,7 +178,7 @@ void iProcessSubmit(XLTRWORKAREA& work, OpenRequest& request) {
 
 XltrStatus BuildWalkStep(const OpenRequest& request, const WalkContinuation& walk,
                          snmp::Message& message) {
-    return BuildNames(request, Step::Later, walk.ended, message);
+    return BuildNames(request, walk.answered ? Step::Later : Step::First, walk.ended, message);
 }
 
 XltrStatus iSendWalkStep(XLTRWORKAREA& work, OpenRequest& request, XLTRPENDING& slot) {

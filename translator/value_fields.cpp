@@ -125,8 +125,10 @@ XltrStatus LoadNumber(FieldType type, ConstBytes field, Value& value) {
     if (!IsNumberWidth(field.size()))
         return XltrStatus::BadValueType;
     const DWORD bits = ReadLittleEndian(field);
-    value = IsSigned(type) ? Value::Integer(SignExtend(bits, field.size()))
-                           : Value::Numeric(TagOf(type), bits);
+    // An INTEGER travels signed from a field of any width, whatever the field's type says of it.
+    const bool integer = TagOf(type) == Tag::Integer;
+    value = integer ? Value::Integer(SignExtend(bits, field.size()))
+                    : Value::Numeric(TagOf(type), bits);
     return XltrStatus::Ok;
 }
 

@@ -76,7 +76,7 @@ private:
     Outcome TakeRow() {
         const std::optional<Bytes> row = NextRow();
         if (!row)
-            return kOutOfBounds;
+            return XltrStatus::BlockFull;  // a value area smaller than one row holds none
         const size_t objects = m_request.Objects().size();
         std::vector<std::optional<Ids>> instances(objects);
         std::vector<size_t> bindings(objects);
@@ -106,6 +106,7 @@ private:
                 return end;
         }
         ++m_walk.rowCount;
+        m_walk.answered = true;
 
         if (const Outcome end = EndIfFailed(BuildWalkStep(m_request, m_walk, m_asked)))
             return end;
@@ -137,6 +138,8 @@ private:
         if (!instance || !std::ranges::equal(*instance, rowInstance)) {
             // The cell stays zero, and the column is marked as lacking rows.
             m_request.NoteHole(i);
+            m_walk.lacking.resize(m_request.Objects().size());
+            m_walk.lacking[i] = true;
             return kGoOn;
         }
         const snmp::Value& value = m_answer.bindings[binding].value;
@@ -155,6 +158,7 @@ private:
                 return end;
         }
         const snmp::Oid askedBefore = m_asked.bindings.front().name;
+        m_walk.answered = true;
         if (const Outcome end = EndIfFailed(BuildWalkStep(m_request, m_walk, m_asked)))
             return end;
         return m_asked.bindings.front().name <= askedBefore ? kNoAdvance : kGoOn;
@@ -258,12 +262,14 @@ std::optional<XltrStatus> TakeEndOfView(OpenRequest& request, XLTRPENDING& slot,
     if (const XltrStatus status = request.FindObjects(); Failed(status))
         return status;
     walk.ended.resize(request.Objects().size());
+    walk.endedAt.resize(walk.ended.size());
     // The error index counts the bindings that were sent, from 1.
     for (size_t i = 0, binding = 1; i < walk.ended.size(); ++i) {
         if (walk.ended[i])
             continue;
         if (binding++ == errorIndex) {
             walk.ended[i] = true;
+            walk.endedAt[i] = static_cast<BYTE>(std::min<size_t>(errorIndex, UINT8_MAX));
             break;
         }
     }

@@ -5,6 +5,7 @@
 //   Walk        the whole instance as sub-identifiers, which suits every index
 //   RangeWalk   a field for each part of the index, then one for each part's upper bound
 #include <algorithm>
+#include <set>
 
 #include "host/objhelp/index.h"
 #include "host/objhelp/reply.h"
@@ -268,6 +269,19 @@ HGLOBAL OwnTemplateOf(const XLTRREQUEST& header) {
     return madeHere ? HGLOBAL(header.templateReference) : HGLOBAL{};
 }
 
+// The templates that blocks made here have taken over. A requester may build a block of the same
+// layout with a handle of its own in the reference, which is not ours to free; so only these are.
+std::set<HGLOBAL>& TemplatesTakenOver() {
+    static std::set<HGLOBAL> templates;
+    return templates;
+}
+
+HGLOBAL TakeOver(HGLOBAL block, HGLOBAL serviceTemplate) {
+    if (block)
+        TemplatesTakenOver().insert(serviceTemplate);
+    return block;
+}
+
 int MakeBlock(HGLOBAL serviceTemplate, HGLOBAL instance, const MibAddressing& addressing,
               OwnedBlock& block) {
     const LockedBlock templateLock(serviceTemplate);
@@ -319,7 +333,7 @@ HGLOBAL hFormatMIBSvcHandle(int& error, HGLOBAL objectData, HGLOBAL serviceTempl
     if (error)
         return {};
     vFreeMIBObjectData(objectData);
-    return block.Release();
+    return TakeOver(block.Release(), serviceTemplate);
 }
 
 int iSetMIBSvcRange(HGLOBAL block, HGLOBAL upper, HGLOBAL lower) {
@@ -351,7 +365,9 @@ void vFreeMIBSvcHandle(HGLOBAL block) {
     if (!lock)
         return;
     if (const auto* header = lock.As<XLTRREQUEST>()) {
-        vTrackFree(OwnTemplateOf(*header));
+        if (const HGLOBAL serviceTemplate = OwnTemplateOf(*header);
+            TemplatesTakenOver().erase(serviceTemplate) != 0)
+            vTrackFree(serviceTemplate);
         vTrackFree(header->dataHandle);
     }
     lock.Unlock();
@@ -367,8 +383,9 @@ HGLOBAL hCopyMIBSvcHandle(HGLOBAL block) {
     OwnedBlock copy = OwnedBlock::CopyOf(original.Data(), kSharedBlock);
     if (!serviceTemplate || !copy)
         return {};
-    AttachTemplate(*copy.Lock().As<XLTRREQUEST>(), serviceTemplate.Release());
-    return copy.Release();
+    const HGLOBAL copiedTemplate = serviceTemplate.Release();
+    AttachTemplate(*copy.Lock().As<XLTRREQUEST>(), copiedTemplate);
+    return TakeOver(copy.Release(), copiedTemplate);
 }
 
 }  // namespace marquent

@@ -489,6 +489,17 @@ TEST_F(AgentSrv, DeletingTheObjectWithRequestsInFlightLeaksNothing) {
     EXPECT_EQ(LeftBlocks(), "");
 }
 
+TEST_F(AgentSrv, ClosingTheTranslatorWithRequestsInFlightLeaksNothing) {
+    call.device = Address("127.0.1.2");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(agent->iRequestObjects(call, "sysName", RequestKind::Get, nullptr, tag), 0);
+    RunPending();
+    iXltrClose();
+    agent.reset();
+    RunFor(1min);
+    EXPECT_EQ(LeftBlocks(), "");
+}
+
 TEST_F(AgentSrv, IdentifiesAnAgentByAskingIt) {
     network.Load("device 127.0.1.4\n mib2.1.5.0 string \"mute\"\nend");
     SetHostSetting("IpxPort", std::to_string(network.Port()));

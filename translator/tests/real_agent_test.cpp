@@ -125,6 +125,30 @@ TEST_F(RealAgentTest, AWalkGoesOnPastAColumnThatTheViewLeavesOut) {
     EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
 }
 
+// The view ends before the second column, which drops out at the first step; the row at the lower
+// bound must still come back.
+TEST_F(RealAgentTest, ARangeWalkFromTheSecondRowKeepsItWhenAColumnLiesBeyondTheView) {
+    agent.emplace("view lab included .1.3.6.1.2.1.1\nrocommunity secret 127.0.0.0/8 -V lab\n");
+    SetHostSetting("SnmpPort", std::to_string(agent->Port()));
+    ASSERT_EQ(Open(), 0);
+    const Returned block = Ask({.layout = TemplateBuilder(RequestKind::RangeWalk, 6)
+                                              .RowCount({0, 2}, 260)
+                                              .Column(kModuleDescription, Type::Text, {0, 256})
+                                              .Index(Type::Integer, {2, 2})
+                                              .UpperBound(Type::Integer, {4, 2})
+                                              .SameRow(kSystem + 10, Type::Integer, {256, 4}),
+                                .prefix = "0000 0200 0300",
+                                .capacity = 4000});
+    EXPECT_EQ(block.Status(), Status::Ok);
+    ASSERT_EQ(block.RowCount(), 2U);
+    std::string rows;
+    for (size_t row = 0; row < block.RowCount(); ++row)
+        rows += Quoted(ConstBytes(block.values).subspan(row * 260, 256));
+    EXPECT_EQ(rows,
+              Tool("snmpget", kModuleDescription + 2) + Tool("snmpget", kModuleDescription + 3));
+    EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
+}
+
 TEST_F(RealAgentTest, ATrapFromSnmptrapIsDelivered) {
     const std::string port = std::to_string(FreeUdpPort());
     SetHostSetting("TrapPort", port);

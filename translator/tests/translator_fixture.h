@@ -57,11 +57,11 @@ protected:
         return iXltrOpen(kThisModule, client.Handle(), "Test Xltr", translator, options);
     }
 
-    // In the 128-byte layout, with a template block of its own.
+    // In the 128-byte layout, with a template block of its own in `templates`.
     HGLOBAL MakeBlock(const BlockSpec& spec) {
         const std::vector<BYTE> layout = spec.layout.Build();
         const WORD prefixSize = ViewAs<TemplateHeader>(ConstBytes(layout))->prefixSize;
-        const HGLOBAL serviceTemplate = OwnedBlock::CopyOf(layout).Release();
+        const HGLOBAL serviceTemplate = templates.emplace_back(OwnedBlock::CopyOf(layout)).Handle();
         XLTRREQUEST header{.layout = BlockLayout::Trap,
                            .requester = client.Handle(),
                            .tag = wGetUniqueId(),
@@ -109,6 +109,8 @@ protected:
     RecordingWindow client;
     HWND translator{};
     NETADDRESS target = AddressOf("127.0.1.1");
+    // Those of MakeBlock's blocks: they are the test's, as a requester's own template is its own.
+    std::vector<OwnedBlock> templates;
     OwnedRequest last;
 };
 

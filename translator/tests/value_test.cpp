@@ -88,7 +88,10 @@ TEST_F(ValueTest, ASetSendsItsFieldAsItsTypeSays) {
         Status refusal;
     } cases[] = {
         {Type::Integer, "fe", Value::Integer(-2)},
-        {Type::Unsigned, "c8", Value::Integer(200)},
+        {Type::Unsigned, "c8", Value::Integer(-56)},  // every INTEGER is read signed
+        {Type::Unsigned, "ffff", Value::Integer(-1)},
+        {Type::Unsigned, "feffffff", Value::Integer(-2)},
+        {Type::Enumeration, "0080", Value::Integer(-32768)},
         {Type::Counter, "feffffff", Value::Counter(0xFFFFFFFE)},
         {Type::Text, "6162630077", Value::Octets(Hex("61626300"))},
         {Type::Octets, "610062", Value::Octets(Hex("610062"))},
@@ -183,8 +186,7 @@ TEST_F(ValueTest, AFaultyBlockComesBackWithItsStatusAndSendsNothing) {
     };
     const auto noTemplateBlock = [](WORD id) {
         return [id](XLTRREQUEST& header) {
-            vTrackFree(header.templateHandle);
-            header.templateHandle = {};
+            header.templateHandle = {};  // the fixture frees the template that it made
             header.templateReference = 0;
             header.templateId = id;
         };

@@ -53,9 +53,12 @@ protected:
 
 TEST_F(WalkTest, EndsWhereTheColumnOrTheAgentsViewDoes) {
     SetRows({{1}, {2}, {3}});
-    EXPECT_EQ(Summary(Ask({Plain()})), "0: 010203");
+    const Returned whole = Ask({Plain()});
+    EXPECT_EQ(Summary(whole), "0: 010203");
     EXPECT_THAT(AskedBelow(kColumn), ElementsAre("0", "1", "2", "3"));
+    EXPECT_EQ(whole.header.errorIndex, 0);
 
+    // A table that ends with the agent's view has lost nothing.
     device.Remove(kLab + 9);
     const Returned atEndOfView = Ask({.layout = Plain(), .adjust = [](auto& h) { h.hasData = 0; }});
     EXPECT_EQ(Summary(atEndOfView), "0: 010203");
@@ -73,6 +76,17 @@ TEST_F(WalkTest, AFullBlockGoesOnAfterItsLastRowOrInARangeWalkWithIt) {
     SetRows({{1, 1}, {1, 2}, {1, 3}});
     EXPECT_EQ(Summary(Ask(Range("0000ffff", 3))), "58: 0102");
     EXPECT_EQ(Summary(Submit(last.Release())), "58: 0203");
+}
+
+TEST_F(WalkTest, AValueAreaSmallerThanARowIsFullAtOnce) {
+    SetRows({{1}, {2}});
+    const Returned block = Ask({.layout = TemplateBuilder(RequestKind::Walk, 64)
+                                              .RowCount({0, 2}, 4)
+                                              .Column(kColumn, Type::Integer, {0, 4})
+                                              .Index(Type::Integer, {2, 2}),
+                                .capacity = 3});
+    EXPECT_EQ(block.Status(), Status::BlockFull);
+    EXPECT_EQ(block.RowCount(), 0U);
 }
 
 TEST_F(WalkTest, ABlockSmallerThanItsCapacityIsNotOverrun) {
@@ -99,6 +113,29 @@ TEST_F(WalkTest, ARangeIncludesBothBounds) {
             EXPECT_EQ(AskedBelow(kColumn).at(0), c.firstAsked);
         else
             EXPECT_TRUE(network.Requests().empty());
+    }
+}
+
+// A column beyond the end of the agent's view drops out at the first step, which is then asked
+// again, still lowered, so that the row at the lower bound is not lost.
+TEST_F(WalkTest, ARangeWalkThatLosesAColumnAtItsFirstStepStartsAtItsLowerBound) {
+    for (const char* bounds : {"0a050aff", "0a000aff"}) {
+        SCOPED_TRACE(bounds);
+        SetRows({{9, 9}, {10, 5}, {10, 6}, {11, 7}});
+        const Returned block = Ask({.layout = TemplateBuilder(RequestKind::RangeWalk, 64)
+                                                  .RowCount({0, 2}, 2)
+                                                  .Column(kColumn, Type::Integer, {0, 1})
+                                                  .Index(Type::Integer, {2, 1})
+                                                  .Index(Type::Integer, {3, 1})
+                                                  .UpperBound(Type::Integer, {4, 1})
+                                                  .UpperBound(Type::Integer, {5, 1})
+                                                  .SameRow(kLab + 10, Type::Integer, {1, 1}),
+                                    .prefix = std::string("0000") + bounds});
+        EXPECT_EQ(Summary(block, 2), "0: 05000600");
+        const std::string first = bounds == std::string("0a050aff") ? "10.4" : "10";
+        EXPECT_THAT(AskedBelow(kColumn), ElementsAre(first, first, "10.5", "10.6"));
+        EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
+        EXPECT_EQ(block.header.errorIndex, 2);
     }
 }
 
@@ -208,8 +245,10 @@ TEST_F(WalkTest, AColumnBeyondTheEndOfTheAgentsViewIsAskedNoMore) {
                         .SameRow(second, Type::Integer, {1, 1})});
     };
     SetRows({{1}, {2}, {3}});
-    EXPECT_EQ(Summary(walk(kColumn, kLab + 10), 2), "0: 010002000300");
+    const Returned beyond = walk(kColumn, kLab + 10);
+    EXPECT_EQ(Summary(beyond, 2), "0: 010002000300");
     EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
+    EXPECT_EQ(beyond.header.errorIndex, 2);  // the binding that the rows lack
     EXPECT_EQ(network.Requests().size(), 5U);
     EXPECT_EQ(network.Requests()[1].message.bindings.size(), 1U);
 

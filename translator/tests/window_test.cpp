@@ -112,22 +112,40 @@ TEST_F(WindowTest, ABusyTranslatorHandsABlockStraightBack) {
     EXPECT_EQ(GetXltrCounters().missedNotifications, 3);
 }
 
+// A block that nobody will read is freed with its value block, but a handle that its requester
+// keeps in the template's place stays the requester's.
 TEST_F(WindowTest, NoBlockIsLostWhenTheTranslatorOrTheRequesterGoes) {
+    std::vector<HGLOBAL> given;
+    const auto submit = [&](const BlockSpec& spec) {
+        given.push_back(MakeBlock(spec));
+        ASSERT_EQ(iXltrSubmit(given.back()), 0);
+    };
+    const auto onlyTheTemplatesAreLeft = [&] {
+        for (const HGLOBAL block : given)
+            EXPECT_EQ(GlobalSize(block), 0U);
+        for (const OwnedBlock& own : templates)
+            EXPECT_NE(GlobalSize(own.Handle()), 0U);
+        EXPECT_EQ(ListBlocks().size(), templates.size()) << LeftBlocks();
+    };
     BlockSpec orphan = SimpleGet();
     {
         const RecordingWindow requester;
         orphan.adjust = [&](XLTRREQUEST& header) { header.requester = requester.Handle(); };
-        ASSERT_EQ(iXltrSubmit(MakeBlock(orphan)), 0);
+        submit(orphan);
     }
     RunFor(1s);
-    EXPECT_EQ(LeftBlocks(), "");
+    onlyTheTemplatesAreLeft();
 
     device.SetSilent(true);
-    ASSERT_EQ(iXltrSubmit(MakeBlock(SimpleGet())), 0);
+    submit(SimpleGet());
     RunPending();
-    ASSERT_EQ(iXltrSubmit(MakeBlock(SimpleGet())), 0);
+    BlockSpec apart = SimpleGet();
+    apart.adjust = [](XLTRREQUEST& header) {
+        header.dataHandle = OwnedBlock::CopyOf(Hex("00000000")).Release();
+    };
+    submit(apart);
     iXltrClose();
-    EXPECT_EQ(LeftBlocks(), "");
+    onlyTheTemplatesAreLeft();
     EXPECT_FALSE(client.Next(10s));
 }
 
