@@ -5,6 +5,8 @@
 
 #include "host/tarsik/tarsik.h"
 #include "host/transport/station.h"
+#include "host/xltr/xltr_messages.h"
+#include "host/xltr/xltr_request.h"
 #include "routescan/tests/discovery_client.h"
 #include "testing/network_test.h"
 #include "testing/watched_network.h"
@@ -450,6 +452,25 @@ TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
     EXPECT_THAT(network.RequestsTo("127.0.1.1"), Not(IsEmpty()));
 }
 
+TEST_F(DiscoveryTest, ATopologyOtherThanOneReadsOnlyTheListedRouters) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    for (const char* defaultRouter : {"127.0.1.1", ""}) {
+        SCOPED_TRACE(defaultRouter);
+        SetHostSetting("DefaultRouter", defaultRouter);
+        boxes.clear();
+        Discover("Topology=2\nArpRouters=127.0.6.1");
+        EXPECT_THAT(boxes, IsEmpty());
+        EXPECT_THAT(client.routers, IsEmpty());
+        EXPECT_THAT(client.subnets, IsEmpty());
+        EXPECT_THAT(client.devices,
+                    ElementsAre("127.0.6.20 02:00:00:aa:06:14", "127.0.6.21 02:00:00:aa:06:15",
+                                "127.0.6.22 02:00:00:aa:06:16"));
+        const std::string log = FileText("run.log");
+        EXPECT_THAT(log, HasSubstr("\tTopology Flag=2\n"));
+        EXPECT_THAT(log, Not(HasSubstr("Req:5")));
+    }
+}
+
 // Only a walk that the input asks for needs a default router; a forced one runs empty.
 TEST_F(DiscoveryTest, WithoutADefaultRouterTheClientStillGetsItsEnd) {
     SetHostSetting("DefaultRouter", "");
@@ -473,6 +494,40 @@ TEST_F(DiscoveryTest, WithoutADefaultRouterTheClientStillGetsItsEnd) {
             EXPECT_THAT(client.subnets, ElementsAre(c.subnet));
         }
         EXPECT_EQ(client.routers.size() + client.devices.size(), 0U);
+    }
+
+    // The station's subnet is offered until the client takes it, and only then comes the end.
+    int offers = 0;
+    client.appetite = [&](WORD count) -> WORD { return count > 0 && ++offers <= 2 ? 0 : count; };
+    Discover("Topology=1");
+    EXPECT_THAT(client.subnets, ElementsAre("127.0.0.0 255.255.255.0/0:"));
+    EXPECT_EQ(offers, 3);
+}
+
+// The translator answers each requester alone; a block that names another window is that
+// window's, whichever window it reaches.
+TEST_F(DiscoveryTest, ABlockThatNamesAnotherRequesterIsLeftAlone) {
+    AddRouter(1, 0).SetDelay(2s);
+    SetHostSetting("DefaultRouter", "127.0.100.1");
+    for (const char* title : {"Router Discovery Server", "AutoDiscovert Topology Server"}) {
+        SCOPED_TRACE(title);
+        const ExecResult run = Start("Topology=1");
+        RunFor(100ms);
+        HWND window{};
+        for (const HWND top : TopLevelWindows()) {
+            for (const HWND child : ChildWindows(top)) {
+                if (GetWindowText(child) == title)
+                    window = child;
+            }
+        }
+        ASSERT_TRUE(IsWindow(window));
+        const OwnedBlock block(hTrackAlloc(kSharedBlock, sizeof(XLTRREQUEST)));
+        LockedBlock(block.Handle()).As<XLTRREQUEST>()->requester = client.Window();
+        PostMessage(window, WM_XLTR_RESPONSE, 0, MAKELONG(block.Handle(), 0));
+        RunFor(10ms);
+        EXPECT_GT(GlobalSize(block.Handle()), 0U);
+        Finish(run);
+        EXPECT_EQ(client.ends, 1);
     }
 }
 
