@@ -27,6 +27,13 @@ using ::testing::SizeIs;
 
 constexpr std::string_view kWholeSite = "Topology=1\nSubnets=127.0.6.0\nArpRouters=127.0.7.1";
 
+std::ptrdiff_t CountOf(std::string_view text, std::string_view part) {
+    std::ptrdiff_t count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class DiscoveryTest : public NetworkTest {
 protected:
     DiscoveryTest() {
@@ -209,15 +216,58 @@ TEST_F(DiscoveryTest, AListThatIsFullSaysWhatItLeftOut) {
     EXPECT_EQ(log.find("List Full At 355"), log.rfind("List Full At 355"));
 }
 
-TEST_F(DiscoveryTest, TwoAddressesOfOneInterfaceAreBothRead) {
-    AddRouter(1, 2);
-    network.AddAddress(network.DeviceAt("127.0.100.1"), "127.0.101.1");
-    network.Extend("127.0.100.1", "use router-port 1 6 101 1");
-    Discover("Routers=127.0.100.1\nSubnets=127.0.100.0,127.0.101.0");
-    EXPECT_THAT(client.devices, SizeIs(2));
-    // One request for each row, and one whose answer takes every column past its table, to the
-    // objects that follow it in the agent's MIB.
-    EXPECT_THAT(network.RequestsTo("127.0.101.1"), SizeIs(3));
+// Interface 1 of the router has two addresses, and its ARP table rows of five subnets: its own
+// two, that of interface 2, and two that the router is not on, the second of them filling more than
+// a block.
+TEST_F(DiscoveryTest, EachDeviceIsTaggedWithTheListedSubnetThatHoldsIt) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    simnet::Device& router = AddRouter(1, 0);
+    for (const char* address : {"127.0.101.1", "127.0.102.1"})
+        network.AddAddress(router, address);
+    network.Extend(
+        "127.0.100.1",
+        "use router-port 1 6 101 1\n use router-port 2 6 102 1\n"
+        "table ipNetToMediaEntry\n row 1 02:00:00:bb:00:05 127.0.100.5 3\n"
+        " row 1 02:00:00:bb:00:06 127.0.101.6 3\n row 1 02:00:00:bb:00:07 127.0.102.7 3\n"
+        " row 1 02:00:00:bb:00:08 127.0.103.8 3\n row 2 02:00:00:bb:00:09 127.0.102.9 3\n"
+        "end");
+    std::vector<std::string> wholeTable;
+    for (DWORD i = 0; i < 300; ++i) {
+        const auto address = Ipv4Address::FromNumber(0x7F006800 + i + 1);
+        router.AddRow("ipNetToMediaEntry", {Value::Integer(1), Value::Text("abcdef"),
+                                            Value::IpAddress(address.bytes), Value::Integer(3)});
+        wholeTable.push_back(address.ToString() + " 61:62:63:64:65:66");
+    }
+    const std::string on100 = "127.0.100.5 02:00:00:bb:00:05";
+    const std::string on101 = "127.0.101.6 02:00:00:bb:00:06";
+    const std::string on102 = "127.0.102.7 02:00:00:bb:00:07";
+    const std::string onNone = "127.0.103.8 02:00:00:bb:00:08";
+    const std::string behind2 = "127.0.102.9 02:00:00:bb:00:09";
+    wholeTable.insert(wholeTable.end(), {on100, on101, on102, onNone});
+    const struct {
+        const char* input;
+        std::vector<std::string> devices;
+    } cases[] = {
+        {"Subnets=127.0.101.0", {on101 + " 127.0.101.0"}},
+        {"Subnets=127.0.100.0,127.0.101.0", {on100 + " 127.0.100.0", on101 + " 127.0.101.0"}},
+        {"Subnets=127.0.100.0,127.0.102.0",
+         {on100 + " 127.0.100.0", on102 + " 127.0.102.0", behind2 + " 127.0.102.0"}},
+        {"Subnets=127.0.103.0", {}},
+        // An ARP router among the addresses has the table read whole, as it comes.
+        {"Subnets=127.0.100.0\nArpRouters=127.0.101.1", wholeTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Discover(Format("Routers=127.0.100.1\n%s", c.input));
+        EXPECT_THAT(client.devices, ::testing::UnorderedElementsAreArray(c.devices));
+        // The addresses of interface 1 share its table, which is read once, in two blocks.
+        const std::string log = FileText("run.log");
+        std::ptrdiff_t reads = 0;
+        for (const char* address : {"127.0.100.1", "127.0.101.1"})
+            reads += CountOf(log, Format("Send For:%s. Req:2,", address));
+        EXPECT_EQ(reads, c.devices.empty() ? 0 : 2);
+        EXPECT_THAT(log, Not(HasSubstr("Duplicate")));
+    }
 }
 
 TEST_F(DiscoveryTest, RefusedRecordsAreKeptWholeHoweverFullTheQueueIs) {
