@@ -4,6 +4,7 @@
 #include "host/tickhub/tickhub.h"
 #include "host/typebase/typebase.h"
 #include "routescan/notices.h"
+#include "routescan/own_requests.h"
 #include "routescan/router_log.h"
 #include "translator/translator.h"
 
@@ -60,19 +61,19 @@ bool CDiscRoutescan::bStartDiscovery(const std::string& inputPath, WORD timeOut,
     if (!ReadInput(inputPath, m_hWnd, m_input))
         return false;
     DumpInput(m_input);
-    if (m_input.arpRouters.empty() && m_input.subnets.empty() && !m_input.topology) {
+    if (m_input.arpRouters.empty() && m_input.subnets.empty() && m_input.topology == 0) {
         Log(IDS_LOG_NOTHING_TO_DO);
         return ShowError(IDS_NO_ENTRIES, m_hWnd);
-    }
-    if (m_input.topology && bIsNullNetAddr(m_input.defaultRouter)) {
-        ShowError(IDS_NO_ROUTERS, m_hWnd);
-        // All that can be said of the topology is the station's own subnet.
-        return PostMessage(RegisterWindowMessage(kUpdateDefaultSubnet));
     }
 
     m_access = {m_store.Handle(), m_input.defaultRouter, timeOut ? timeOut : iGetDefaultTimeout(),
                 community.empty() ? vGetDefaultCommunity() : community};
     m_routerTable.emplace(m_settings, m_input, m_access).AddListedRouter(m_input.defaultRouter);
+    if (m_input.topology == kWalkTopology && bIsNullNetAddr(m_input.defaultRouter)) {
+        ShowError(IDS_NO_ROUTERS, m_hWnd);
+        // All that can be said of the topology is the station's own subnet.
+        return PostMessage(RegisterWindowMessage(kUpdateDefaultSubnet));
+    }
     if (!WantsTopologyWalk()) {
         for (const auto* list : {&m_input.routers, &m_input.arpRouters}) {
             for (const NETADDRESS& router : *list)
@@ -88,10 +89,13 @@ bool CDiscRoutescan::bStartDiscovery(const std::string& inputPath, WORD timeOut,
     return true;
 }
 
-// Unless the input asks for it, the walk is forced: it serves to find the subnets' routers.
+// Unless the input asks for it, the walk is forced: it serves to find the subnets' routers. Any
+// other value of Topology asks for the listed routers alone.
 bool CDiscRoutescan::WantsTopologyWalk() const {
-    return m_input.topology || m_settings.runRouterDiscoveryAlways ||
-           (!m_input.subnets.empty() && m_input.routers.empty());
+    if (m_input.topology == kWalkTopology)
+        return true;
+    return m_input.topology == 0 && (m_settings.runRouterDiscoveryAlways ||
+                                     (!m_input.subnets.empty() && m_input.routers.empty()));
 }
 
 bool CDiscRoutescan::StartTopologyWalk() {
@@ -115,7 +119,7 @@ void CDiscRoutescan::OnTimer(WORD id) {
 }
 
 void CDiscRoutescan::FollowTopologyWalk() {
-    const bool passesData = m_input.topology || m_settings.passDataOnForced;
+    const bool passesData = m_input.topology == kWalkTopology || m_settings.passDataOnForced;
     const bool isDone = m_topologyWalk->IsDone();
     if (passesData)
         m_client.Offer(m_topologyWalk->NextBatch(m_batchPosition));
@@ -155,15 +159,27 @@ void CDiscRoutescan::OnDestroy() {
 }
 
 void CDiscRoutescan::OnXltrReply(WPARAM /*wParam*/, LPARAM lParam) {
-    MibReply reply(HGLOBAL(LOWORD(lParam)));
+    const auto block = HGLOBAL(LOWORD(lParam));
+    // A block that names another requester is not ours to read, nor to free.
+    if (!IsAddressedTo(block, m_hWnd))
+        return;
+    MibReply reply(block);
     if (m_routerTable)
         m_client.Offer(m_routerTable->TakeReply(reply));
 }
 
+// The end comes once the client has taken the record: until then the cycles offer it again.
 int CDiscRoutescan::OnUpdateDefSubnet() {
     m_client.Offer(LocalSubnet());
-    m_client.TellEnd();
-    marquent::PostMessage(m_mainWindow, WM_CLOSE);
+    // The client may have closed the program from inside its callback.
+    if (!m_hWnd)
+        return 1;
+    const bool waits = m_client.WaitingBlocks() > 0;
+    if (waits && OURSETTIMER(m_hWnd, kEngineTimer, m_settings.timerCycle))
+        return 1;
+    if (waits)
+        ShowError(IDS_NO_TIMER, m_hWnd);
+    Finish();
     return 1;
 }
 

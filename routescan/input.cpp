@@ -27,8 +27,7 @@ bool ReadInput(const std::string& path, HWND boxOwner, DiscoveryInput& input) {
         return std::move(list.addresses);
     };
 
-    input.topology =
-        GetPrivateProfileInt(Text(IDS_INPUT_SECTION), Text(IDS_KEY_TOPOLOGY), 0, path) != 0;
+    input.topology = GetPrivateProfileInt(Text(IDS_INPUT_SECTION), Text(IDS_KEY_TOPOLOGY), 0, path);
     iXltrGetStackInfo(kThisModule, kStackDefaultRouter, BytesOf(input.defaultRouter));
     input.routers = accept(vReadRouterList(path));
     input.arpRouters = accept(vReadArpRouterList(path));

@@ -7,9 +7,11 @@
 
 namespace marquent::routescan {
 
+inline constexpr int kWalkTopology = 1;
+
 // What a run is to discover.
 struct DiscoveryInput {
-    bool topology = false;
+    int topology = 0;  // as written; only kWalkTopology asks for the walk
     NETADDRESS defaultRouter;
     std::vector<NETADDRESS> routers;
     std::vector<NETADDRESS> arpRouters;  // interfaces whose whole ARP table is read

@@ -105,6 +105,12 @@ bool EndedWithoutRows(const MibReply& reply) {
 
 }  // namespace
 
+bool IsAddressedTo(HGLOBAL block, HWND requester) {
+    const LockedBlock lock(block);
+    const XLTRREQUEST* header = lock.As<XLTRREQUEST>();
+    return header && header->requester == requester;
+}
+
 std::optional<RequestTag> SendOwnRequest(ROUTERENTRY& entry, HWND requester, WORD timeOut) {
     OwnedRequest block = entry.continuation ? std::move(entry.continuation) : MakeBlockFor(entry);
     const LockedBlock lock(block.Handle());

@@ -11,6 +11,9 @@ inline constexpr WORD RTR_TMPL_ADDRTABLE = 0x1140;
 inline constexpr WORD RTR_TMPL_NETTOMEDIA = 0x1142;
 inline constexpr WORD RTR_TMPL_ATTABLE = 0x1143;
 
+// Whether the block names this window as its requester; false if it cannot be read.
+bool IsAddressedTo(HGLOBAL block, HWND requester);
+
 // Sends the request for the entry's step, or its continuation. Nothing if it could not be sent.
 std::optional<RequestTag> SendOwnRequest(ROUTERENTRY& entry, HWND requester, WORD timeOut);
 

@@ -10,12 +10,19 @@
 namespace marquent::routescan {
 namespace {
 
-// The interface's mask, if the address lies on its subnet: an ARP table may hold others.
-NETADDRESS MaskOnInterface(const DEVRECORD& interface, const NETADDRESS& address) {
-    NETADDRESS network;
-    const bool isOnIt = bGetNetworkAddr(interface.address, interface.secondAddress, network) &&
-                        bAddrOnSubnet(network, interface.secondAddress, address);
-    return isOnIt ? interface.secondAddress : NETADDRESS{};
+// The router's first interface whose subnet holds the address, of those that `wanted` takes.
+template <class Wanted>
+const DEVRECORD* InterfaceHolding(const ROUTERENTRY& router, const NETADDRESS& address,
+                                  Wanted wanted) {
+    for (const ROUTERENTRY& interface : router.interfaces) {
+        const DEVRECORD& record = interface.record;
+        NETADDRESS network;
+        if (router.CanLeadTo(record.address) &&
+            bGetNetworkAddr(record.address, record.secondAddress, network) && wanted(network) &&
+            bAddrOnSubnet(network, record.secondAddress, address))
+            return &record;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -45,19 +52,39 @@ void RouterTable::PrepareInterfaces(ROUTERENTRY& router) const {
     }
 }
 
+bool RouterTable::IsArpRouter(const NETADDRESS& address) const {
+    return std::ranges::count(m_input.arpRouters, address) > 0;
+}
+
+bool RouterTable::IsListedSubnet(const NETADDRESS& network) const {
+    return std::ranges::count(m_input.subnets, network) > 0;
+}
+
 // Says whether the input asks for this interface's table, and notes for which subnet.
 bool RouterTable::Qualify(const ROUTERENTRY& router, ROUTERENTRY& interface) const {
     const DEVRECORD& record = interface.record;
     if (!router.CanLeadTo(record.address))
         return false;
-    if (std::ranges::count(m_input.arpRouters, record.address) > 0)
+    if (IsArpRouter(record.address))
         return true;
-    const auto subnet = std::ranges::find_if(m_input.subnets, [&](const NETADDRESS& each) {
-        return bAddrOnSubnet(each, record.secondAddress, record.address);
-    });
-    if (subnet != m_input.subnets.end())
-        interface.subnet = *subnet;
-    return subnet != m_input.subnets.end();
+    NETADDRESS network;
+    if (!bGetNetworkAddr(record.address, record.secondAddress, network) || !IsListedSubnet(network))
+        return false;
+    interface.subnet = network;
+    return true;
+}
+
+// An interface with several addresses has one ARP table, which is read once for all of them: as
+// a whole if one of them is an ARP router. Each block of the table is picked anew.
+void RouterTable::ShareTable(ROUTERENTRY& router, ROUTERENTRY& reader) const {
+    for (ROUTERENTRY& other : router.interfaces) {
+        if (&other == &reader || other.record.interfaceIndex != reader.record.interfaceIndex)
+            continue;
+        if (router.CanLeadTo(other.record.address) && IsArpRouter(other.record.address))
+            vClearNetAddr(reader.subnet);
+        if (other.state == RTR_ST_TODO)
+            other.SetState(RTR_ST_DONE);
+    }
 }
 
 std::optional<EntryPlace> RouterTable::PickTarget() {
@@ -71,8 +98,10 @@ std::optional<EntryPlace> RouterTable::PickTarget() {
             ROUTERENTRY& interface = router.interfaces[i];
             if (interface.state != RTR_ST_TODO)
                 continue;
-            if (Qualify(router, interface))
+            if (Qualify(router, interface)) {
+                ShareTable(router, interface);
                 return EntryPlace{r, i};
+            }
             interface.SetState(RTR_ST_DONE);
         }
         router.SetState(RTR_ST_DONE);
@@ -100,7 +129,7 @@ RecordList RouterTable::TakeReply(MibReply& reply) {
     RecordList devices;
     if (!PutOffIfTurnedAway(entry, reply)) {
         if (place->interface)
-            devices = TakeArpTable(entry, reply);
+            devices = TakeArpTable(m_routers[place->router], entry, reply);
         else
             TakeAddressTable(entry, reply);
     }
@@ -122,7 +151,11 @@ void RouterTable::TakeAddressTable(ROUTERENTRY& router, const MibReply& reply) {
     router.SetState(IsDuplicate(m_routers, router) ? RTR_ST_DUPLICATE : RTR_ST_TODO);
 }
 
-RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
+// For a subnet, a device is kept only on a listed subnet of the router's, which it is tagged with
+// when its row comes from the IP table: an ARP table may hold rows of any of the router's subnets,
+// and of others.
+RecordList RouterTable::TakeArpTable(const ROUTERENTRY& router, ROUTERENTRY& interface,
+                                     MibReply& reply) {
     const bool isIpTable = interface.step == RTR_STEP_NETTOMEDIA;
     // A router without an IP ARP table may still have the older translation table.
     if (isIpTable && FoundNoTable(reply)) {
@@ -137,13 +170,20 @@ RecordList RouterTable::TakeArpTable(ROUTERENTRY& interface, MibReply& reply) {
         return {};
     }
 
+    const bool isWholeTable = bIsNullNetAddr(interface.subnet);
+    const auto wanted = [&](const NETADDRESS& network) {
+        return isWholeTable || IsListedSubnet(network);
+    };
     RecordList devices;
     for (DEVRECORD device : DecodeArpTable(reply)) {
-        if (!m_input.PassesMacFilter(device.mac) ||
-            !CanHoldAgent(device.address, MaskOnInterface(interface.record, device.address)))
+        if (!m_input.PassesMacFilter(device.mac))
             continue;
-        if (isIpTable)
-            device.secondAddress = interface.subnet;
+        const DEVRECORD* on = InterfaceHolding(router, device.address, wanted);
+        if ((!on && !isWholeTable) ||
+            !CanHoldAgent(device.address, on ? on->secondAddress : NETADDRESS{}))
+            continue;
+        if (isIpTable && !isWholeTable)
+            bGetNetworkAddr(device.address, on->secondAddress, device.secondAddress);
         if (m_addressTree.insert(device.address).second)
             devices.push_back({device});
         else

@@ -31,10 +31,13 @@ public:
 
 private:
     void PrepareInterfaces(ROUTERENTRY& router) const;
+    bool IsArpRouter(const NETADDRESS& address) const;
+    bool IsListedSubnet(const NETADDRESS& network) const;
     bool Qualify(const ROUTERENTRY& router, ROUTERENTRY& interface) const;
+    void ShareTable(ROUTERENTRY& router, ROUTERENTRY& reader) const;
     std::optional<EntryPlace> PickTarget();
     void TakeAddressTable(ROUTERENTRY& router, const MibReply& reply);
-    RecordList TakeArpTable(ROUTERENTRY& interface, MibReply& reply);
+    RecordList TakeArpTable(const ROUTERENTRY& router, ROUTERENTRY& interface, MibReply& reply);
 
     const DiscoveryInput& m_input;
     const Access& m_access;

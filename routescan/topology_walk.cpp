@@ -198,7 +198,10 @@ int CDiscTopSrv::AskAgent(ROUTERENTRY& router, WORD& tag) {
 }
 
 void CDiscTopSrv::OnXltrReply(WPARAM /*wParam*/, LPARAM lParam) {
-    MibReply reply(HGLOBAL(LOWORD(lParam)));
+    const auto block = HGLOBAL(LOWORD(lParam));
+    if (!IsAddressedTo(block, m_hWnd))
+        return;
+    MibReply reply(block);
     if (const std::optional<EntryPlace> place = m_slots.Take({reply.Header().tag}))
         TakeReply(place->router, reply);
 }

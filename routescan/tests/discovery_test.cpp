@@ -5,6 +5,8 @@
 
 #include "host/tarsik/tarsik.h"
 #include "host/transport/station.h"
+#include "host/xltr/xltr_messages.h"
+#include "host/xltr/xltr_request.h"
 #include "routescan/tests/discovery_client.h"
 #include "testing/network_test.h"
 #include "testing/watched_network.h"
@@ -24,6 +26,13 @@ using ::testing::Not;
 using ::testing::SizeIs;
 
 constexpr std::string_view kWholeSite = "Topology=1\nSubnets=127.0.6.0\nArpRouters=127.0.7.1";
+
+std::ptrdiff_t CountOf(std::string_view text, std::string_view part) {
+    std::ptrdiff_t count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 class DiscoveryTest : public NetworkTest {
 protected:
@@ -207,15 +216,58 @@ TEST_F(DiscoveryTest, AListThatIsFullSaysWhatItLeftOut) {
     EXPECT_EQ(log.find("List Full At 355"), log.rfind("List Full At 355"));
 }
 
-TEST_F(DiscoveryTest, TwoAddressesOfOneInterfaceAreBothRead) {
-    AddRouter(1, 2);
-    network.AddAddress(network.DeviceAt("127.0.100.1"), "127.0.101.1");
-    network.Extend("127.0.100.1", "use router-port 1 6 101 1");
-    Discover("Routers=127.0.100.1\nSubnets=127.0.100.0,127.0.101.0");
-    EXPECT_THAT(client.devices, SizeIs(2));
-    // One request for each row, and one whose answer takes every column past its table, to the
-    // objects that follow it in the agent's MIB.
-    EXPECT_THAT(network.RequestsTo("127.0.101.1"), SizeIs(3));
+// Interface 1 of the router has two addresses, and its ARP table rows of five subnets: its own
+// two, that of interface 2, and two that the router is not on, the second of them filling more than
+// a block.
+TEST_F(DiscoveryTest, EachDeviceIsTaggedWithTheListedSubnetThatHoldsIt) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    simnet::Device& router = AddRouter(1, 0);
+    for (const char* address : {"127.0.101.1", "127.0.102.1"})
+        network.AddAddress(router, address);
+    network.Extend(
+        "127.0.100.1",
+        "use router-port 1 6 101 1\n use router-port 2 6 102 1\n"
+        "table ipNetToMediaEntry\n row 1 02:00:00:bb:00:05 127.0.100.5 3\n"
+        " row 1 02:00:00:bb:00:06 127.0.101.6 3\n row 1 02:00:00:bb:00:07 127.0.102.7 3\n"
+        " row 1 02:00:00:bb:00:08 127.0.103.8 3\n row 2 02:00:00:bb:00:09 127.0.102.9 3\n"
+        "end");
+    std::vector<std::string> wholeTable;
+    for (DWORD i = 0; i < 300; ++i) {
+        const auto address = Ipv4Address::FromNumber(0x7F006800 + i + 1);
+        router.AddRow("ipNetToMediaEntry", {Value::Integer(1), Value::Text("abcdef"),
+                                            Value::IpAddress(address.bytes), Value::Integer(3)});
+        wholeTable.push_back(address.ToString() + " 61:62:63:64:65:66");
+    }
+    const std::string on100 = "127.0.100.5 02:00:00:bb:00:05";
+    const std::string on101 = "127.0.101.6 02:00:00:bb:00:06";
+    const std::string on102 = "127.0.102.7 02:00:00:bb:00:07";
+    const std::string onNone = "127.0.103.8 02:00:00:bb:00:08";
+    const std::string behind2 = "127.0.102.9 02:00:00:bb:00:09";
+    wholeTable.insert(wholeTable.end(), {on100, on101, on102, onNone});
+    const struct {
+        const char* input;
+        std::vector<std::string> devices;
+    } cases[] = {
+        {"Subnets=127.0.101.0", {on101 + " 127.0.101.0"}},
+        {"Subnets=127.0.100.0,127.0.101.0", {on100 + " 127.0.100.0", on101 + " 127.0.101.0"}},
+        {"Subnets=127.0.100.0,127.0.102.0",
+         {on100 + " 127.0.100.0", on102 + " 127.0.102.0", behind2 + " 127.0.102.0"}},
+        {"Subnets=127.0.103.0", {}},
+        // An ARP router among the addresses has the table read whole, as it comes.
+        {"Subnets=127.0.100.0\nArpRouters=127.0.101.1", wholeTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Discover(Format("Routers=127.0.100.1\n%s", c.input));
+        EXPECT_THAT(client.devices, ::testing::UnorderedElementsAreArray(c.devices));
+        // The addresses of interface 1 share its table, which is read once, in two blocks.
+        const std::string log = FileText("run.log");
+        std::ptrdiff_t reads = 0;
+        for (const char* address : {"127.0.100.1", "127.0.101.1"})
+            reads += CountOf(log, Format("Send For:%s. Req:2,", address));
+        EXPECT_EQ(reads, c.devices.empty() ? 0 : 2);
+        EXPECT_THAT(log, Not(HasSubstr("Duplicate")));
+    }
 }
 
 TEST_F(DiscoveryTest, RefusedRecordsAreKeptWholeHoweverFullTheQueueIs) {
@@ -450,6 +502,25 @@ TEST_F(DiscoveryTest, BadInputIsNamedInABox) {
     EXPECT_THAT(network.RequestsTo("127.0.1.1"), Not(IsEmpty()));
 }
 
+TEST_F(DiscoveryTest, ATopologyOtherThanOneReadsOnlyTheListedRouters) {
+    SetSetting("DISCOVER.INI", "Log", "RouterLogFileName", "run.log");
+    for (const char* defaultRouter : {"127.0.1.1", ""}) {
+        SCOPED_TRACE(defaultRouter);
+        SetHostSetting("DefaultRouter", defaultRouter);
+        boxes.clear();
+        Discover("Topology=2\nArpRouters=127.0.6.1");
+        EXPECT_THAT(boxes, IsEmpty());
+        EXPECT_THAT(client.routers, IsEmpty());
+        EXPECT_THAT(client.subnets, IsEmpty());
+        EXPECT_THAT(client.devices,
+                    ElementsAre("127.0.6.20 02:00:00:aa:06:14", "127.0.6.21 02:00:00:aa:06:15",
+                                "127.0.6.22 02:00:00:aa:06:16"));
+        const std::string log = FileText("run.log");
+        EXPECT_THAT(log, HasSubstr("\tTopology Flag=2\n"));
+        EXPECT_THAT(log, Not(HasSubstr("Req:5")));
+    }
+}
+
 // Only a walk that the input asks for needs a default router; a forced one runs empty.
 TEST_F(DiscoveryTest, WithoutADefaultRouterTheClientStillGetsItsEnd) {
     SetHostSetting("DefaultRouter", "");
@@ -473,6 +544,40 @@ TEST_F(DiscoveryTest, WithoutADefaultRouterTheClientStillGetsItsEnd) {
             EXPECT_THAT(client.subnets, ElementsAre(c.subnet));
         }
         EXPECT_EQ(client.routers.size() + client.devices.size(), 0U);
+    }
+
+    // The station's subnet is offered until the client takes it, and only then comes the end.
+    int offers = 0;
+    client.appetite = [&](WORD count) -> WORD { return count > 0 && ++offers <= 2 ? 0 : count; };
+    Discover("Topology=1");
+    EXPECT_THAT(client.subnets, ElementsAre("127.0.0.0 255.255.255.0/0:"));
+    EXPECT_EQ(offers, 3);
+}
+
+// The translator answers each requester alone; a block that names another window is that
+// window's, whichever window it reaches.
+TEST_F(DiscoveryTest, ABlockThatNamesAnotherRequesterIsLeftAlone) {
+    AddRouter(1, 0).SetDelay(2s);
+    SetHostSetting("DefaultRouter", "127.0.100.1");
+    for (const char* title : {"Router Discovery Server", "AutoDiscovert Topology Server"}) {
+        SCOPED_TRACE(title);
+        const ExecResult run = Start("Topology=1");
+        RunFor(100ms);
+        HWND window{};
+        for (const HWND top : TopLevelWindows()) {
+            for (const HWND child : ChildWindows(top)) {
+                if (GetWindowText(child) == title)
+                    window = child;
+            }
+        }
+        ASSERT_TRUE(IsWindow(window));
+        const OwnedBlock block(hTrackAlloc(kSharedBlock, sizeof(XLTRREQUEST)));
+        LockedBlock(block.Handle()).As<XLTRREQUEST>()->requester = client.Window();
+        PostMessage(window, WM_XLTR_RESPONSE, 0, MAKELONG(block.Handle(), 0));
+        RunFor(10ms);
+        EXPECT_GT(GlobalSize(block.Handle()), 0U);
+        Finish(run);
+        EXPECT_EQ(client.ends, 1);
     }
 }
 

@@ -17,6 +17,22 @@ using ::testing::HasSubstr;
 class RoutescanCommandTest : public PlatformTest {
 protected:
     RoutescanCommandTest() : PlatformTest(World::Real) {}
+
+    // Runs the command on the station, with the input of IN.INI, and checks that it succeeds.
+    // Returns its lines, their cells joined by a space, in order.
+    static std::vector<std::string> DiscoverFrom(const NetworkNamespace& station) {
+        const ProcessResult result =
+            ChildProcess(
+                InNamespace(station.Name(), MarquentCommand({"--dir", ".", "routescan", "-fIN.INI",
+                                                             "-rinside", "-t3"})))
+                .Finish();
+        EXPECT_EQ(result.status, 0) << result.output;
+        std::vector<std::string> lines;
+        for (const std::string& line : SplitList(result.output, "\n"))
+            lines.push_back(Join(SplitList(line, "\t"), " "));
+        std::ranges::sort(lines);
+        return lines;
+    }
 };
 
 TEST_F(RoutescanCommandTest, TheDemoNamesItsDeadRouterAndReportsTheOthers) {
@@ -112,12 +128,7 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
     WriteFile("IN.INI",
               "[RtrDiscovery]\nTopology=1\nSubnets=10.9.0.0,10.11.0.0,10.12.0.0,127.0.0."
               "0\nArpRouters=10.2.0.2,10.12.0.1\n");
-    const ProcessResult result =
-        ChildProcess(
-            InNamespace(hosts[0]->Name(), MarquentCommand({"--dir", ".", "routescan", "-fIN.INI",
-                                                           "-rinside", "-t3"})))
-            .Finish();
-    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> found = DiscoverFrom(*hosts[0]);
 
     std::vector<std::string> expected = SplitList(R"(
         kind address mask subnet mac name media
@@ -155,14 +166,62 @@ TEST_F(RoutescanCommandTest, FindsExactlyWhatLinuxRoutersWereGiven) {
                                       high, low, subnet.c_str(), network, high, low));
         }
     }
-    std::vector<std::string> found;
-    for (const std::string& line : SplitList(result.output, "\n"))
-        found.push_back(Join(SplitList(line, "\t"), " "));
-    std::ranges::sort(found);
     std::ranges::sort(expected);
     EXPECT_EQ(Join(found, "\n"), Join(expected, "\n"));
     EXPECT_THAT(FileText("run.log"),
                 ::testing::Not(::testing::ContainsRegex("Send For:(127|0)\\.")));
+}
+
+// station -- 10.1.0 -- r1 -- lan: 10.21.0.1/24 and 10.22.0.1/24
+// The ARP table of r1's lan holds rows of both its subnets and of 10.23.0, which r1 is not on; that
+// of its link to the station holds one of 10.22.0 too.
+TEST_F(RoutescanCommandTest, TagsEachDeviceOfALinuxRouterWithTheListedSubnetThatHoldsIt) {
+    const std::unique_ptr<NetworkNamespace> station = NetworkNamespace::Create();
+    const std::unique_ptr<NetworkNamespace> router = NetworkNamespace::Create();
+    if (!station || !router)
+        GTEST_SKIP() << "network namespaces cannot be made here; this needs root";
+    station->Configure(
+        Format("link add east address 02:00:00:00:01:01 type veth peer name west address "
+               "02:00:00:00:01:02 netns %s\n"
+               "address add 10.1.0.1/24 dev east\n link set east up\n"
+               "neighbour add 10.1.0.2 lladdr 02:00:00:00:01:02 dev east\n"
+               "route add 10.16.0.0/12 via 10.1.0.2",
+               router->Name().c_str()));
+    router->Configure(
+        "address add 10.1.0.2/24 dev west\n link set west up\n"
+        "neighbour add 10.1.0.1 lladdr 02:00:00:00:01:01 dev west\n"
+        "neighbour add 10.22.0.9 lladdr 02:00:00:22:00:09 dev west\n"
+        "link add lan address 02:00:00:20:00:01 type veth peer name lan-far\n"
+        "address add 10.21.0.1/24 dev lan\n address add 10.22.0.1/24 dev lan\n"
+        "link set lan-far up\n link set lan up\n"
+        "neighbour add 10.21.0.5 lladdr 02:00:00:21:00:05 dev lan\n"
+        "neighbour add 10.21.0.6 lladdr 02:00:00:21:00:06 dev lan\n"
+        "neighbour add 10.22.0.7 lladdr 02:00:00:22:00:07 dev lan\n"
+        "neighbour add 10.23.0.8 lladdr 02:00:00:23:00:08 dev lan");
+    const Snmpd agent("rocommunity inside\nsysname r1\n", DaemonOptions{router->Name(), {{}, 161}});
+    SetHostSetting("DefaultRouter", "10.1.0.2");
+    WriteFile("DISCOVER.INI", "[XltrInterface]\nTimerCycle=5\n[Log]\nRouterLogFileName=run.log\n");
+
+    const struct {
+        const char* subnets;
+        std::vector<std::string> devices;
+    } cases[] = {
+        {"10.22.0.0", {"10.22.0.7 10.22.0.0 02:00:00:22:00:07"}},
+        {"10.21.0.0,10.22.0.0,10.1.0.0",
+         {"10.1.0.1 10.1.0.0 02:00:00:00:01:01", "10.21.0.5 10.21.0.0 02:00:00:21:00:05",
+          "10.21.0.6 10.21.0.0 02:00:00:21:00:06", "10.22.0.7 10.22.0.0 02:00:00:22:00:07",
+          "10.22.0.9 10.22.0.0 02:00:00:22:00:09"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subnets);
+        WriteFile("IN.INI", Format("[RtrDiscovery]\nSubnets=%s\n", c.subnets));
+        std::vector<std::string> expected = {"kind address mask subnet mac name media"};
+        for (const std::string& device : c.devices)
+            expected.push_back("device " + device);
+        std::ranges::sort(expected);
+        EXPECT_EQ(Join(DiscoverFrom(*station), "\n"), Join(expected, "\n"));
+        EXPECT_THAT(FileText("run.log"), ::testing::Not(HasSubstr("Duplicate")));
+    }
 }
 
 }  // namespace
