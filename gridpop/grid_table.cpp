@@ -25,6 +25,11 @@ bool IsNumber(FieldType type) {
     }
 }
 
+// Its 32 bits read as a signed number.
+bool IsSigned(FieldType type) {
+    return type == FieldType::Integer || type == FieldType::Enumeration;
+}
+
 // The parts of a source index that the first, second and third "O" token of a row name give.
 long SourceIndexPart(long rest, int token, int factor) {
     switch (token) {
@@ -50,14 +55,18 @@ std::unique_ptr<GridTable> GridTable::Make(const POPBROKER& descriptor) {
     return table;
 }
 
-// In Delta mode after a Reset counter a counter shows how far it has moved. Anything else stays as
-// it is: an index, a speed, a text or an address has not moved, and rows keep their names.
+// In Delta mode after a Reset counter every number shows its accumulated delta in its own form: a
+// counter how far it has moved since the reset, and a value that the reset left alone (an index, a
+// speed) its own value, which is what it has moved since 0. A text or an address stays as it is.
 void GridTable::TakeValue(ObjectValue& object, const MibValue& value) const {
     const bool isNumber = IsNumber(value.Type());
     object.Take(isNumber ? static_cast<DWORD>(value.Integer()) : 0, baseline);
     MibValue shown = value;
-    if (baseline && counterMode == CounterMode::Delta && value.Type() == FieldType::Counter)
-        shown.SetInteger(static_cast<int64_t>(object.accumulated));
+    if (isNumber && baseline && counterMode == CounterMode::Delta) {
+        const auto bits = static_cast<DWORD>(object.accumulated);
+        shown.SetInteger(IsSigned(value.Type()) ? int64_t{static_cast<int32_t>(bits)}
+                                                : int64_t{bits});
+    }
     object.text = CellText(shown.Text());
 }
 

@@ -50,6 +50,20 @@ TEST_F(Values, ACounterThatWrapsMovesOnModulo2To32AndDeltaModeShowsOnlyAmountsMo
     EXPECT_THAT(SheetRows().at(0), ElementsAre("Port 1", "port 1", "25", "5.000", "100.000"));
 }
 
+// A speed that the site counts as a counter is reset with the counters, and then shows how far it
+// has moved, though the agent gives it as a gauge.
+TEST_F(Values, DeltaModeShowsTheDeltaOfEveryNumberAndKeepsTexts) {
+    SetSetting("POPUP.INI", "Display Datatype", "ifSpeed", "9");
+    SetSetting("TEST.INI", "Ports", "ItemCount", "5");
+    SetSetting("TEST.INI", "Ports", "I4", "Speed,O3");
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}}));
+    user.ClickToolButton(PopupWindows().at(0), kResetButton);
+    AnswerRows(kTable0, {{"1", "port 1", "25", "1000400"}});
+    EXPECT_THAT(SheetRows().at(0),
+                ElementsAre("Port 1", "port 1", "15", "15.000", "100.000", "400"));
+}
+
 TEST_F(Values, ANegativeNumberKeepsItsSignAndASmallRateSumIsShownUnscaled) {
     SetSetting("TEST.INI", "Ports", "F0", "0 - O2 / 4");
     SetSetting("TEST.INI", "Ports", "F1", "O2 / 10;TableRate");
