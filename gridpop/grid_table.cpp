@@ -68,15 +68,20 @@ void GridTable::TakeValue(ObjectValue& object, const MibValue& value) const {
                                                 : int64_t{bits});
     }
     object.text = CellText(shown.Text());
+    object.lacking = false;
 }
 
+// A value that the agent did not give is no operand, so a formula that reads it has no result
+// either, and keeps its last one.
 void GridTable::EvaluateFormulas(std::vector<ObjectValue>& values, const GridTable& first) {
+    constexpr DWORD kNoSuchOperand = UINT32_MAX;
     std::vector<FormulaOperand> operands(values.size());
     for (size_t s = 0; s < values.size(); ++s) {
         const bool fromFirst = std::cmp_less(s, indexOffset) && s < first.objects.size();
         const ObjectValue& object = fromFirst ? first.objects[s] : values[s];
         const bool base = fromFirst ? first.baseline : baseline;
-        operands[s] = {static_cast<DWORD>(s), object.Value(base), object.previous};
+        operands[s] = {object.lacking ? kNoSuchOperand : static_cast<DWORD>(s), object.Value(base),
+                       object.previous};
     }
     for (GridItem& item : items) {
         if (!item.formula)
@@ -88,11 +93,16 @@ void GridTable::EvaluateFormulas(std::vector<ObjectValue>& values, const GridTab
         double result = 0;
         int error = kFormulaOk;
         vEvalFormula(operands, item.formula.get(), result, error);
+        ObjectValue& record = values[item.operand];
+        record.lacking = error == kFormulaNoOperand;
+        if (record.lacking) {
+            operands[item.operand].index = kNoSuchOperand;
+            continue;
+        }
         const bool fits = std::abs(result) <= std::numeric_limits<float>::max();
         item.result = !error && fits ? static_cast<float>(result) : 0;
-        values[item.operand].TakeResult(item.result, baseline);
-        operands[item.operand].previous = values[item.operand].previous;
-        operands[item.operand].current = item.result;
+        record.TakeResult(item.result, baseline);
+        operands[item.operand] = {static_cast<DWORD>(item.operand), item.result, record.previous};
     }
 }
 
@@ -119,7 +129,10 @@ bool GridTable::TakeValues(const MibReplyView& reply, const GridTable& first) {
     return true;
 }
 
-bool GridTable::TakeRow(const MibRow& row, GridRow& into, const GridTable& first) {
+// A cell that the agent did not give keeps what the row had, so that a counter goes on from its
+// last value when the agent gives it again.
+bool GridTable::TakeRow(const MibRow& row, const std::vector<size_t>& holes, GridRow& into,
+                        const GridTable& first) {
     if (into.objects.size() != objects.size()) {
         into.objects = objects;
         for (ObjectValue& object : into.objects)
@@ -128,14 +141,21 @@ bool GridTable::TakeRow(const MibRow& row, GridRow& into, const GridTable& first
     if (std::cmp_less(row.size(), PolledCount()))
         return false;
     for (int column = 0; column < PolledCount(); ++column) {
+        ObjectValue& object = into.objects[indexOffset + column];
+        if (std::ranges::count(holes, column) > 0) {
+            object.lacking = true;
+            continue;
+        }
         const MibValue value = row[column];
         if (!value)
             return false;
-        TakeValue(into.objects[indexOffset + column], value);
+        TakeValue(object, value);
     }
     EvaluateFormulas(into.objects, first);
     for (size_t k = 0; k < items.size(); ++k) {
         const GridItem& item = items[k];
+        if (into.Lacks(item))
+            continue;
         into.values[k] = item.formula ? item.result : 0;
         into.texts[k] = !item.formula && item.operand != kNoOperand
                             ? into.objects[item.operand].text
@@ -181,7 +201,7 @@ std::array<float, kMaxColumns> GridTable::ColumnSums() const {
     std::array<float, kMaxColumns> sums{};
     for (const GridRow& row : rows) {
         for (size_t k = 0; k < items.size(); ++k) {
-            if (items[k].formula)
+            if (items[k].formula && !row.Lacks(items[k]))
                 sums[k] += row.values[k];
         }
     }

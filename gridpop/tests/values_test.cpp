@@ -191,5 +191,37 @@ TEST_F(Values, RowsWithoutAColumnAreShownAndTheStatusBarNamesIt) {
     EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(0, 255, 0));
 }
 
+// The walk leaves a cell that the agent did not give zero, and marks its column. The cell shows
+// that, its counter goes on from the value that the agent last gave, and a formula that reads it
+// has no result.
+TEST_F(Values, ACellThatTheAgentDidNotGiveIsNeitherShownNorCounted) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}));
+    AnswerRows(kTable0, Ports({{1, 15}, {2, 25}}));
+    const Row withoutOctets = {"2", "port 2", "0", "1000000"};
+    AnswerRows(kTable0, {Ports({{1, 18}})[0], withoutOctets}, XltrStatus::Ok, {2});
+    EXPECT_THAT(SheetRows(),
+                ElementsAre(ElementsAre("Port 1", "port 1", "18", "3.000", "50.000"),
+                            ElementsAre("Port 2", "port 2", "not given", "not given", "50.000")));
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifInOctets");
+
+    AnswerRows(kTable0, Ports({{1, 20}, {2, 31}}));
+    EXPECT_THAT(SheetRows().at(1), ElementsAre("Port 2", "port 2", "31", "6.000", "50.000"));
+
+    user.ClickToolButton(PopupWindows().at(0), kResetButton);
+    AnswerRows(kTable0, {Ports({{1, 22}})[0], withoutOctets}, XltrStatus::Ok, {2});
+    AnswerRows(kTable0, Ports({{1, 23}, {2, 35}}));
+    EXPECT_THAT(SheetRows(), ElementsAre(ElementsAre("Port 1", "port 1", "3", "1.000", "50.000"),
+                                         ElementsAre("Port 2", "port 2", "4", "4.000", "50.000")));
+
+    // A column that the agent never gives is given in no row, and counts in no sum.
+    AnswerRows(kTable0, {{"1", "port 1", "24", "0"}, {"2", "port 2", "36", "0"}}, XltrStatus::Ok,
+               {3});
+    for (const Row& row : SheetRows())
+        EXPECT_EQ(row.back(), "not given") << row[0];
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifSpeed");
+    EXPECT_THAT(Saved(), HasSubstr("\tnot given\r\n"));
+}
+
 }  // namespace
 }  // namespace marquent
