@@ -233,6 +233,24 @@ device 127.0.72.1
 end
 )";
 
+// The same ports, of an agent that has no ifSpeed.
+constexpr char kThreePortsWithoutSpeed[] = R"(
+device 127.0.72.1
+    mib2.1.1.0 string "three ports"
+    mib2.1.2.0 oid enterprises.32473
+    table mib2.2.2.1
+        columns integer string integer integer
+        columns 6:mac integer integer ticks
+        columns 10:counter counter counter counter counter counter
+        columns 16:counter counter counter counter counter gauge
+        index 1
+        for N 1 3
+            row $N "port $N" 6 1500 02:00:00:72:01:0$N 1 1 0 10~5/s 0 0 0 0 0 20~5/s 0 0 0 0 0
+        end
+    end
+end
+)";
+
 // The indexes of the ifInOctets that were asked for.
 std::set<std::string> OctetIndexes(const simnet::Network& network) {
     std::set<std::string> indexes;
@@ -279,6 +297,23 @@ TEST_F(Helpers, ARowsEntryOpensATrendOfEachSelectedRowThroughTheServer) {
         RunFor(1s);
         ASSERT_TRUE(PopupWindows().empty());
     }
+}
+
+TEST_F(Helpers, AnAgentWithoutAColumnGetsNoValueShownForIt) {
+    network.Load(kThreePortsWithoutSpeed);
+    ASSERT_GT(OpenPopup(SampleDescriptor("IFTABLE.INI", "127.0.72.1"), 0,
+                        static_cast<WORD>(PopupKind::Grid)),
+              0);
+    RunFor(30s);
+    const std::vector<Row> rows = SheetRows();
+    ASSERT_EQ(rows.size(), 3U);
+    for (size_t n = 0; n < rows.size(); ++n) {
+        EXPECT_THAT(rows[n],
+                    ElementsAre(std::to_string(n + 1), Format("port %zu", n + 1), "ethernet-csmacd",
+                                "not given", Format("0200007201%02zu", n + 1), "up", testing::_,
+                                testing::_, "0", "0"));
+    }
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifSpeed");
 }
 
 // A section of another device type is that device's table: its cells and its line in Options name
