@@ -1,4 +1,6 @@
 // The sheet and chart programs' requests, Save, and the commands a row menu starts.
+#include <cmath>
+
 #include "gridpop/row_command.h"
 #include "gridpop/tests/grid_test.h"
 #include "host/popbroker/popbroker.h"
@@ -66,6 +68,12 @@ TEST_F(Helpers, AGroupBarChartRegistersWithTheChartProgramOnly) {
     EXPECT_THAT(registered.groupNames, ElementsAre("1", "2"));  // rows without names
     // Octets as they are, no change yet, and shares of the speeds.
     EXPECT_THAT(registered.values, ElementsAre(0, 10, 0, 50, 0, 30, 0, 50));
+    // A cell that the agent did not give is no number, and neither is a formula that reads it.
+    AnswerRows(kTable0, {rows[0], {"2", "port 2", "0", "1000000"}}, XltrStatus::Ok, {2});
+    const std::vector<float>& holed = chart.received.back().values;
+    ASSERT_EQ(holed.size(), 8U);
+    EXPECT_TRUE(std::isnan(holed[5]) && std::isnan(holed[6]));
+    EXPECT_EQ(holed[1] + holed[7], 60);
 
     // A rate whose sum is 1 or less is sent as it is.
     SetSetting("TEST.INI", "Ports", "F1", "O3 / 4000000;TableRate");
