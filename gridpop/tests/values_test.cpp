@@ -223,5 +223,28 @@ TEST_F(Values, ACellThatTheAgentDidNotGiveIsNeitherShownNorCounted) {
     EXPECT_THAT(Saved(), HasSubstr("\tnot given\r\n"));
 }
 
+TEST_F(Values, TheStatusNamesWhatTheAgentDidNotGiveInAnyTable) {
+    WriteFile("TWO.INI", R"(
+[General]
+TagCount=2
+[Formula Map]
+GENERIC:1.0:Device:*=W-
+[W-0]
+ObjectCount=1
+O0=sysName
+ItemCount=1
+[W-1]
+GetTable=Yes
+ObjectCount=2
+O0=ifIndex
+O1=ifInOctets
+ItemCount=2
+)");
+    ASSERT_EQ(Open("TWO.INI"), 0);
+    Answer(kTable0, {"core"});
+    AnswerRows(wRequestID(kPopup, 1), {{"1", "0"}, {"2", "7"}}, XltrStatus::Ok, {1});
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifInOctets");
+}
+
 }  // namespace
 }  // namespace marquent
