@@ -35,14 +35,14 @@ General ReadGeneral(const PopupDefinition& file, POPBROKER& descriptor) {
     return general;
 }
 
-// The sections of the tables: "Ifs-0", "Ifs-1", ... for "Ifs-", or the entry alone. There may be
-// one more than a popup holds, which refuses the definition if it has objects.
+// The sections of the tables: "Ifs-0", "Ifs-1", ... for "Ifs-", or the entry alone. A popup holds
+// three tables, and leaves out the sections beyond them.
 std::vector<std::string> TableSections(const PopupDefinition& file, const std::string& entry) {
     const size_t dash = entry.find('-');
     if (dash == std::string::npos)
         return {entry};
     const std::string prefix = entry.substr(0, dash + 1);
-    const int count = std::min(file.Number("General", "TagCount", kDefaultTables), kMaxTables + 1);
+    const int count = std::min(file.Number("General", "TagCount", kDefaultTables), kMaxTables);
     std::vector<std::string> sections;
     sections.reserve(std::max(count, 0));
     for (int n = 0; n < count; ++n)
@@ -259,8 +259,6 @@ int iBuildService(POPBROKER& descriptor, Tables& tables) {
             return error;
         if (table->objectCount == 0)
             break;
-        if (tables.size() == kMaxTables)
-            return POPERR_DEFINITION;
         table->objectNames = objects.Names();
         if (const int error = BuildRequest(*table, objects))
             return error;

@@ -48,7 +48,7 @@ int RegisterServices(CPopWnd& popup) {
 // Each call makes a new popup, even for an id that is in use.
 MARQUENT_EXPORT int IXCREATEPOPUP(SHORT popupID, HWND hWndSvr, HGLOBAL hPopbroker) {
     vTraceCreatePopup(popupID, hWndSvr, hPopbroker);
-    if (!popup_server::Remember(hWndSvr) || popupID <= 0 || !hPopbroker)
+    if (!popup_server::Remember(hWndSvr) || !IsPopupId(popupID) || !hPopbroker)
         return POPERR_BADARG;
     if (!HasFreePopupSlot(kPopupSlots))
         return POPERR_NOSLOT;

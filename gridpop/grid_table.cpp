@@ -25,6 +25,11 @@ bool IsNumber(FieldType type) {
     }
 }
 
+// Its 32 bits read as a signed number.
+bool IsSigned(FieldType type) {
+    return type == FieldType::Integer || type == FieldType::Enumeration;
+}
+
 // The parts of a source index that the first, second and third "O" token of a row name give.
 long SourceIndexPart(long rest, int token, int factor) {
     switch (token) {
@@ -50,24 +55,33 @@ std::unique_ptr<GridTable> GridTable::Make(const POPBROKER& descriptor) {
     return table;
 }
 
-// In Delta mode after a Reset counter a counter shows how far it has moved. Anything else stays as
-// it is: an index, a speed, a text or an address has not moved, and rows keep their names.
+// In Delta mode after a Reset counter every number shows its accumulated delta in its own form: a
+// counter how far it has moved since the reset, and a value that the reset left alone (an index, a
+// speed) its own value, which is what it has moved since 0. A text or an address stays as it is.
 void GridTable::TakeValue(ObjectValue& object, const MibValue& value) const {
     const bool isNumber = IsNumber(value.Type());
     object.Take(isNumber ? static_cast<DWORD>(value.Integer()) : 0, baseline);
     MibValue shown = value;
-    if (baseline && counterMode == CounterMode::Delta && value.Type() == FieldType::Counter)
-        shown.SetInteger(static_cast<int64_t>(object.accumulated));
+    if (isNumber && baseline && counterMode == CounterMode::Delta) {
+        const auto bits = static_cast<DWORD>(object.accumulated);
+        shown.SetInteger(IsSigned(value.Type()) ? int64_t{static_cast<int32_t>(bits)}
+                                                : int64_t{bits});
+    }
     object.text = CellText(shown.Text());
+    object.lacking = false;
 }
 
+// A value that the agent did not give is no operand, so a formula that reads it has no result
+// either, and keeps its last one.
 void GridTable::EvaluateFormulas(std::vector<ObjectValue>& values, const GridTable& first) {
+    constexpr DWORD kNoSuchOperand = UINT32_MAX;
     std::vector<FormulaOperand> operands(values.size());
     for (size_t s = 0; s < values.size(); ++s) {
         const bool fromFirst = std::cmp_less(s, indexOffset) && s < first.objects.size();
         const ObjectValue& object = fromFirst ? first.objects[s] : values[s];
         const bool base = fromFirst ? first.baseline : baseline;
-        operands[s] = {static_cast<DWORD>(s), object.Value(base), object.previous};
+        operands[s] = {object.lacking ? kNoSuchOperand : static_cast<DWORD>(s), object.Value(base),
+                       object.previous};
     }
     for (GridItem& item : items) {
         if (!item.formula)
@@ -79,11 +93,16 @@ void GridTable::EvaluateFormulas(std::vector<ObjectValue>& values, const GridTab
         double result = 0;
         int error = kFormulaOk;
         vEvalFormula(operands, item.formula.get(), result, error);
+        ObjectValue& record = values[item.operand];
+        record.lacking = error == kFormulaNoOperand;
+        if (record.lacking) {
+            operands[item.operand].index = kNoSuchOperand;
+            continue;
+        }
         const bool fits = std::abs(result) <= std::numeric_limits<float>::max();
         item.result = !error && fits ? static_cast<float>(result) : 0;
-        values[item.operand].TakeResult(item.result, baseline);
-        operands[item.operand].previous = values[item.operand].previous;
-        operands[item.operand].current = item.result;
+        record.TakeResult(item.result, baseline);
+        operands[item.operand] = {static_cast<DWORD>(item.operand), item.result, record.previous};
     }
 }
 
@@ -110,7 +129,10 @@ bool GridTable::TakeValues(const MibReplyView& reply, const GridTable& first) {
     return true;
 }
 
-bool GridTable::TakeRow(const MibRow& row, GridRow& into, const GridTable& first) {
+// A cell that the agent did not give keeps what the row had, so that a counter goes on from its
+// last value when the agent gives it again.
+bool GridTable::TakeRow(const MibRow& row, const std::vector<size_t>& holes, GridRow& into,
+                        const GridTable& first) {
     if (into.objects.size() != objects.size()) {
         into.objects = objects;
         for (ObjectValue& object : into.objects)
@@ -119,14 +141,21 @@ bool GridTable::TakeRow(const MibRow& row, GridRow& into, const GridTable& first
     if (std::cmp_less(row.size(), PolledCount()))
         return false;
     for (int column = 0; column < PolledCount(); ++column) {
+        ObjectValue& object = into.objects[indexOffset + column];
+        if (std::ranges::count(holes, column) > 0) {
+            object.lacking = true;
+            continue;
+        }
         const MibValue value = row[column];
         if (!value)
             return false;
-        TakeValue(into.objects[indexOffset + column], value);
+        TakeValue(object, value);
     }
     EvaluateFormulas(into.objects, first);
     for (size_t k = 0; k < items.size(); ++k) {
         const GridItem& item = items[k];
+        if (into.Lacks(item))
+            continue;
         into.values[k] = item.formula ? item.result : 0;
         into.texts[k] = !item.formula && item.operand != kNoOperand
                             ? into.objects[item.operand].text
@@ -172,7 +201,7 @@ std::array<float, kMaxColumns> GridTable::ColumnSums() const {
     std::array<float, kMaxColumns> sums{};
     for (const GridRow& row : rows) {
         for (size_t k = 0; k < items.size(); ++k) {
-            if (items[k].formula)
+            if (items[k].formula && !row.Lacks(items[k]))
                 sums[k] += row.values[k];
         }
     }

@@ -19,6 +19,8 @@ inline constexpr int kMaxTables = 3;
 inline constexpr size_t kMaxColumns = 12;
 inline constexpr size_t kMaxGroups = 16;
 inline constexpr int kNoOperand = -1;
+// What a cell shows for a value that the agent did not give.
+inline constexpr std::string_view kNotGiven = "not given";
 
 enum TableFlag : WORD {
     kTableWalked = 0x1,
@@ -38,6 +40,9 @@ struct ObjectValue {
     double current = 0;
     double accumulated = 0;  // since the last Reset counter; it wraps as a counter does
     std::string text;        // as the cell shows it; empty until there is a value
+    // The agent left it out of the last walk, or a formula read one that it left out. The rest
+    // stays as it was, and the cell shows kNotGiven.
+    bool lacking = false;
 
     // A new raw value of an object: its first 32 bits, unsigned.
     void Take(DWORD value, bool baseline) {
@@ -67,6 +72,12 @@ struct GridItem {
 
 // A row of a walked table.
 struct GridRow {
+    // Whether the cell of this column has no value of the last walk.
+    bool Lacks(const GridItem& item) const {
+        return item.operand >= 0 && std::cmp_less(item.operand, objects.size()) &&
+               objects[item.operand].lacking;
+    }
+
     std::string name;
     std::array<std::string, kMaxColumns> texts;
     std::array<float, kMaxColumns> values{};
@@ -97,8 +108,10 @@ public:
     // The reply time and texts; the reply counter moves on.
     void CompleteRound();
 
-    // Rows: false if one of the reply's values is missing.
-    bool TakeRow(const MibRow& row, GridRow& into, const GridTable& first);
+    // Rows: false if one of the reply's values is missing. The `holes`, numbered as the reply's
+    // columns, are the objects that the agent did not give in this row.
+    bool TakeRow(const MibRow& row, const std::vector<size_t>& holes, GridRow& into,
+                 const GridTable& first);
     bool TakeValues(const MibReplyView& reply, const GridTable& first);
 
     // Sums of each formula column's values over all rows.

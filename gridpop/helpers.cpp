@@ -1,6 +1,7 @@
 // A table popup's dealings with the sheet program and the chart program.
 #include "gridpop/pop_wnd.h"
 
+#include <cmath>
 #include <numeric>
 
 #include "platform/graphics/screen.h"
@@ -23,8 +24,12 @@ struct ChartData {
     std::vector<float> values;            // group by group
 };
 
+// A value that the agent did not give is no number, and the chart program draws no bar for it.
 float ColumnValue(const GridTable& table, const std::vector<ObjectValue>& objects,
                   const GridItem& item, int operand, float formulaValue) {
+    const int record = item.formula ? item.operand : operand;
+    if (record >= 0 && std::cmp_less(record, objects.size()) && objects[record].lacking)
+        return std::numeric_limits<float>::quiet_NaN();
     if (item.formula)
         return formulaValue;
     if (operand < 0 || std::cmp_greater_equal(operand, objects.size()))
@@ -40,7 +45,7 @@ void ScaleTableRates(const GridTable& table, std::vector<float>& values) {
             continue;
         float sum = 0;
         for (size_t at = k; at < values.size(); at += series)
-            sum += values[at];
+            sum += std::isnan(values[at]) ? 0 : values[at];
         for (size_t at = k; sum > kLeastRateSum && at < values.size(); at += series)
             values[at] = values[at] / sum * 100;
     }

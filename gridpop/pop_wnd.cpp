@@ -34,6 +34,26 @@ constexpr StatusPane kPanes[] = {{kPaneStatus, kStatusPaneWidth},
                                  {kPaneText},
                                  {kPaneSpare, StatusPane::kStretches}};
 
+// The walk marks the columns that some rows lack, and leaves their cells zero. A zero cell in such
+// a column is taken as one that the agent did not give: a zero that it did give is then not shown,
+// which is better than showing a zero for a value that it never gave.
+std::vector<size_t> HolesOfRow(const MibReplyView& reply, size_t row,
+                               const std::vector<size_t>& holes) {
+    std::vector<size_t> lacking;
+    const std::span<const MibObjectRecord> objects = reply.Template().Objects();
+    const size_t rowSize = iGetTemplateRowSize(reply.Template());
+    for (const size_t column : holes) {
+        if (column >= objects.size())
+            continue;
+        const std::optional<ConstBytes> cell =
+            Slice(ConstBytes(reply.ValueArea()), row * rowSize + objects[column].valueOffset,
+                  objects[column].length);
+        if (!cell || std::ranges::all_of(*cell, [](BYTE byte) { return byte == 0; }))
+            lacking.push_back(column);
+    }
+    return lacking;
+}
+
 }  // namespace
 
 CPopWnd::CPopWnd(SHORT popupID) : CPopupWindow(popupID, {pictures::kTableIcon, kButtons, kPanes}) {}
@@ -158,7 +178,8 @@ void CPopWnd::DecodeRows(GridTable& table, const MibReplyView& reply) {
         table.walkCursor = 0;
         table.lacking.clear();
     }
-    for (const size_t column : reply.ColumnsWithHoles()) {
+    const std::vector<size_t> holes = reply.ColumnsWithHoles();
+    for (const size_t column : holes) {
         const std::string name = reply.ObjectName(column);
         if (std::ranges::count(table.lacking, name) == 0)
             table.lacking.push_back(name);
@@ -169,7 +190,7 @@ void CPopWnd::DecodeRows(GridTable& table, const MibReplyView& reply) {
         // not decode, leaves the row in its place and its counters as they were.
         const size_t at = table.walkCursor;
         GridRow row = at < table.rows.size() ? table.rows[at] : GridRow{};
-        if (!table.TakeRow(reply.Row(n), row, *m_tables.front())) {
+        if (!table.TakeRow(reply.Row(n), HolesOfRow(reply, n, holes), row, *m_tables.front())) {
             table.status = POLLST_BADPARSING;
             return;
         }

@@ -57,10 +57,13 @@ void CPopWnd::vUpdatePane(WORD pane) {
     const GridTable& first = *m_tables.front();
     const bool showsDelta = first.baseline && first.counterMode == CounterMode::Delta;
     const auto wants = [pane](WORD each) { return pane == 0 || pane == each; };
-    if (wants(kPaneStatus))
+    if (wants(kPaneStatus)) {
         // Rows without some of their values are no whole answer, though the rest is shown.
-        ShowPollStatus(first.status,
-                       first.lacking.empty() ? "" : "Not given: " + Join(first.lacking, ", "));
+        std::vector<std::string> lacking;
+        for (const auto& table : m_tables)
+            lacking.insert(lacking.end(), table->lacking.begin(), table->lacking.end());
+        ShowPollStatus(first.status, lacking.empty() ? "" : "Not given: " + Join(lacking, ", "));
+    }
     if (wants(kPaneDate))
         m_statusBar.SetPaneText(kPaneDate, showsDelta ? first.resetDate : first.date);
     if (wants(kPaneTime))

@@ -20,9 +20,10 @@ public:
             for (size_t k = 0; k < table.items.size(); ++k) {
                 const GridItem& item = table.items[k];
                 const bool scaled = item.rate == RateKind::TableRate && sums[k] > kLeastRateSum;
-                Cell(k, !item.formula ? row.texts[k]
-                        : scaled      ? FixedNumberText(row.values[k] / sums[k] * 100)
-                                      : FixedNumberText(row.values[k]));
+                Cell(k, row.Lacks(item) ? std::string(kNotGiven)
+                        : !item.formula ? row.texts[k]
+                        : scaled        ? FixedNumberText(row.values[k] / sums[k] * 100)
+                                        : FixedNumberText(row.values[k]));
             }
             EndRow();
         }

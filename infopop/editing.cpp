@@ -40,17 +40,23 @@ bool IsSoftwareState(std::string_view state) {
     return state == "swActive" || state == "swStandby";
 }
 
+constexpr std::string_view kSoftwareOnly = "swRedOnly";
+constexpr std::string_view kHardwareOnly = "hwRedOnly";
+
 // What a mode of redundancy keeps from the unit's states.
 std::vector<std::string_view> StatesLeftOut(std::string_view mode) {
-    if (mode == "swRedOnly")
+    if (mode == kSoftwareOnly)
         return {"hwActive", "hwStandby"};
-    if (mode == "hwRedOnly")
-        return {"swActive", "swStandby"};
-    return {};
+    return {"swActive", "swStandby"};
 }
 
-WORD TagOf(size_t value) {
-    return static_cast<WORD>((value + 1) << 8);
+// Request n names value n - 2 in its tag, and so the two redundancy requests name values 6 and 8.
+WORD TagOf(int request) {
+    return static_cast<WORD>((request - 1) << 8);
+}
+
+int RequestOf(size_t value) {
+    return static_cast<int>(value) + 2;
 }
 
 size_t ValueOfTag(WORD tag) {
@@ -221,7 +227,7 @@ void CPopWnd::vApplyChanges() {
             lastChanged = number;
     }
     if (lastChanged)
-        SendSet(numbers, texts, static_cast<int>(*lastChanged));
+        SendSet(numbers, texts, RequestOf(*lastChanged));
 }
 
 // One SET for each changed value. A message box may let the popup be closed meanwhile.
@@ -238,15 +244,15 @@ void CPopWnd::ApplyOne(size_t number) {
         return;
     const std::string text = ControlText(number);
     if (text != value.Text())
-        SendSet(std::array{number}, std::array{text}, static_cast<int>(number));
+        SendSet(std::array{number}, std::array{text}, RequestOf(number));
 }
 
 bool CPopWnd::HasRedundancyRules() const {
     return m_redundancy && m_values.size() >= kLeastRedundancyValues;
 }
 
-// The unit's state goes with its two addresses, and the peer's with the peer's address. Each SET
-// names the value that was changed last, whose label a failure shows.
+// The unit's state goes with its two addresses, and the peer's with the peer's address, each under
+// its own request number, which names the value whose label a failure shows.
 void CPopWnd::vApplyRedundancyChanges() {
     const size_t changed = std::exchange(m_lastChanged, 0);
     const auto text = [this](size_t number) {
@@ -258,28 +264,30 @@ void CPopWnd::vApplyRedundancyChanges() {
         if (!IsSoftwareState(state) || !m_standAlone ||
             m_values.size() <= kMostPlainRedundancyValues) {
             SendSet(std::array<size_t, 3>{kUnitState, kFirstAddress, kSecondAddress},
-                    std::array{state, text(kFirstAddress), text(kSecondAddress)}, changed,
-                    kUnitRequest);
+                    std::array{state, text(kFirstAddress), text(kSecondAddress)}, kUnitRequest);
         } else {
             SendSet(std::array<size_t, 5>{kFirstAddress, kSecondAddress, kUnitState,
                                           kFirstPeerChoice, kSecondPeerChoice},
                     std::array{text(kFirstAddress), text(kSecondAddress), state,
                                text(kFirstPeerChoice), text(kSecondPeerChoice)},
-                    changed, kUnitRequest);
+                    kUnitRequest);
         }
     } else if (changed == kPeerState || changed == kPeerAddress) {
         SendSet(std::array<size_t, 2>{kPeerState, kPeerAddress},
-                std::array{text(kPeerState), text(kPeerAddress)}, changed, kPeerRequest);
+                std::array{text(kPeerState), text(kPeerAddress)}, kPeerRequest);
     } else {
         ApplyEachChanged();
     }
 }
 
-// Leaves out a choice that the mode of redundancy does not allow, and has the addresses follow.
+// Leaves out a choice that the mode of redundancy does not allow, and has the addresses follow. Any
+// other mode, or a text that names none, leaves the controls as they are.
 void CPopWnd::vCheckRedundancy() {
     if (!HasRedundancyRules())
         return;
     const std::string mode = m_values[kRedundancyMode].Text();
+    if (mode != kSoftwareOnly && mode != kHardwareOnly)
+        return;
     const ValueRecord& state = m_values[kUnitState];
     if (state.control && state.choices > 0 && state.editState == kUntouched) {
         const CComboBox box(state.control);
@@ -298,22 +306,21 @@ void CPopWnd::vCheckRedundancy() {
     }
     for (const size_t number : {kFirstAddress, kSecondAddress}) {
         if (m_values[number].control && m_values[number].choices == 0)
-            CEdit(m_values[number].control).SetReadOnly(mode == "hwRedOnly");
+            CEdit(m_values[number].control).SetReadOnly(mode == kHardwareOnly);
     }
 }
 
 void CPopWnd::SendSet(std::span<const size_t> numbers, std::span<const std::string> texts,
-                      size_t shownValue, int request) {
+                      int request) {
     WORD error = 0;
-    if (iSubmitSet(numbers, texts, shownValue,
-                   request < 0 ? static_cast<int>(shownValue) + 2 : request, error))
+    if (iSubmitSet(numbers, texts, request, error))
         return;
     MessageBox(m_hWnd, LoadString(error), Caption(), MB_OK | MB_ICONSTOP);
 }
 
 // Text that does not suit its object's type or range sends nothing.
 bool CPopWnd::iSubmitSet(std::span<const size_t> numbers, std::span<const std::string> texts,
-                         size_t shownValue, int request, WORD& error) {
+                         int request, WORD& error) {
     error = kSetFormatError;
     const MibReplyView poll(m_pollRequest);
     const std::span<const MibObjectRecord> objects = poll.Template().Objects();
@@ -345,7 +352,7 @@ bool CPopWnd::iSubmitSet(std::span<const size_t> numbers, std::span<const std::s
                                             TextOf(descriptor.szWComm),
                                             descriptor.wTimeOut,
                                             {},
-                                            TagOf(shownValue)}));
+                                            TagOf(request)}));
     if (!block)
         return false;
     static_cast<void>(data.Release());

@@ -39,7 +39,7 @@ namespace infopop {
 
 MARQUENT_EXPORT int IXCREATEPOPUP(SHORT popupID, HWND hWndSvr, HGLOBAL hPopbroker) {
     vTraceCreatePopup(popupID, hWndSvr, hPopbroker);
-    if (!popup_server::Remember(hWndSvr) || popupID <= 0 || !hPopbroker)
+    if (!popup_server::Remember(hWndSvr) || !IsPopupId(popupID) || !hPopbroker)
         return POPERR_BADARG;
     if (iFindPopupSlot(popupID))
         return POPERR_DUPLICATE;

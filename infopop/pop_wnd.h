@@ -138,12 +138,11 @@ private:
     void ApplyOne(size_t number);
     std::string ControlText(size_t number) const;
     std::string SelectedText(size_t number) const;
-    // `shownValue` is the one whose label a failure names; `request` is its number + 2 unless
-    // given.
-    void SendSet(std::span<const size_t> numbers, std::span<const std::string> texts,
-                 size_t shownValue, int request = -1);
+    // `request` is the number of a value + 2, or one of the redundancy requests; a failure names
+    // the value of that number.
+    void SendSet(std::span<const size_t> numbers, std::span<const std::string> texts, int request);
     bool iSubmitSet(std::span<const size_t> numbers, std::span<const std::string> texts,
-                    size_t shownValue, int request, WORD& error);
+                    int request, WORD& error);
     void vCheckRedundancy();
     bool HasRedundancyRules() const;
     bool MayChange() const;

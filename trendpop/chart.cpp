@@ -54,11 +54,10 @@ void SelectLabelTools(CDC& dc, Medium medium) {
     dc.SetBkColor(medium == Medium::Screen ? kLightGrey : kNoColor);
 }
 
-// The margin has no room for a decimal after four digits. The nudge is because 0.6 is a hair less
-// than six tenths, and would be cut to 0.5.
+// The nudge is because 0.6 is a hair less than six tenths, and would be cut to 0.5. The margin
+// grows to the widest label (YAxisLabelsReach), so five digits keep their decimal.
 std::string InnerLabel(double value) {
-    return vFormatValue(
-        std::abs(value) >= 1000 ? std::round(value) : value + std::copysign(1e-6, value), 1);
+    return vFormatValue(value + std::copysign(1e-6, value), 1);
 }
 
 constexpr int kYDivisions = 10;

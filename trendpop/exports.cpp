@@ -46,7 +46,7 @@ int RegisterService(CPopWnd& popup, int number) {
 // apptrend never learns of a server, so none of its messages goes anywhere.
 MARQUENT_EXPORT int IXCREATEPOPUP(SHORT popupID, HWND hWndSvr, HGLOBAL hPopbroker) {
     vTraceCreatePopup(popupID, hWndSvr, hPopbroker);
-    if ((!kIsAppTrend && !popup_server::Remember(hWndSvr)) || popupID <= 0 || !hPopbroker)
+    if ((!kIsAppTrend && !popup_server::Remember(hWndSvr)) || !IsPopupId(popupID) || !hPopbroker)
         return POPERR_BADARG;
     auto* popup = static_cast<CPopWnd*>(iFindPopupSlot(popupID));
     if (popup && (popup->Descriptors().empty() || popup->IsMultiItems()))

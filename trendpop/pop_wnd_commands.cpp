@@ -107,8 +107,7 @@ void CPopWnd::vOnOptions() {
         return;
 
     m_showsCoordinates = dialog.showsCoordinates;
-    if (dialog.pollInterval != before.iPollInt || dialog.history != before.uHistory)
-        ApplyHistory(dialog.pollInterval, dialog.history);
+    ApplyHistory(dialog.pollInterval, dialog.history);
     if (!IsOpen())
         return;
     if (dialog.line != before.iLine)
@@ -125,10 +124,26 @@ void CPopWnd::vOnOptions() {
     InvalidateOwner();
 }
 
+// Each item may have an interval and a history of its own: those that differ from the dialog's
+// take the dialog's.
 void CPopWnd::ApplyHistory(SHORT interval, WORD minutes) {
+    const auto differs = [&](int number) {
+        const TrendItem* item = Item(number);
+        return item &&
+               (item->Descriptor().iPollInt != interval || item->Descriptor().uHistory != minutes);
+    };
+    std::vector<int> changing;
+    for (int number = 0; number < kMaxItems; ++number) {
+        if (differs(number))
+            changing.push_back(number);
+    }
+    if (changing.empty())
+        return;
     const std::optional<Sampling> sampling = FitSampling(m_hWnd, {interval, minutes});
+    if (!sampling || !IsOpen())
+        return;
     bool lacksMemory = false;
-    for (int number = 0; sampling && number < kMaxItems; ++number) {
+    for (const int number : changing) {
         if (!Item(number))
             continue;
         if (!Item(number)->bResizeHistory(SampleCount(sampling->minutes, sampling->interval))) {

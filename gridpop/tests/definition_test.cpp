@@ -78,8 +78,8 @@ TEST_F(Definitions, RefusesWhatNamesATableOrAnOperandThatIsNotThere) {
             Call<IxDestroyPopup>("IXDESTROYPOPUP", kPopup);
         EXPECT_THAT(PopupWindows(), IsEmpty());
     }
-    // A count above three that names fewer tables is as good as three; a fourth table with
-    // objects is more than a popup has.
+    // A count above three that names fewer tables is as good as three; a popup holds three
+    // tables, and leaves out a fourth.
     server.TakeLog();
     WriteFile("TABLES.INI", "");
     WriteTable("P-0", "sysName");
@@ -90,8 +90,9 @@ TEST_F(Definitions, RefusesWhatNamesATableOrAnOperandThatIsNotThere) {
     for (const char* section : {"P-1", "P-2", "P-3"})
         WriteTable(section, "sysName");
     SetSetting("TABLES.INI", "General", "TagCount", "4");
-    EXPECT_EQ(Open("TABLES.INI"), POPERR_DEFINITION);
-    EXPECT_THAT(Added(), IsEmpty());
+    EXPECT_EQ(Open("TABLES.INI"), 0);
+    EXPECT_THAT(Added(), ElementsAre("0007", "1007", "2007"));
+    Call<IxDestroyPopup>("IXDESTROYPOPUP", kPopup);
     EXPECT_THAT(PopupWindows(), IsEmpty());
     // No entry for the agent at all.
     SetSetting("TEST.INI", "Formula Map", "GENERIC:1.0:Device:*", "");
@@ -177,6 +178,8 @@ TEST_F(Exports, ARefusedTableEndsThePopupAndEveryCommandReachesEachTable) {
     WriteTable("P-1", "sysContact");
     WriteTable("P-2", "sysLocation");
     EXPECT_EQ(Call<IxCreatePopup>("IXCREATEPOPUP", kPopup, HWND{}, HGLOBAL{}), POPERR_BADARG);
+    // Its tables' request ids would give it up.
+    EXPECT_EQ(Create(0x1007, Descriptor("TABLES.INI")), POPERR_BADARG);
 
     server.accepts = false;
     EXPECT_EQ(Open("TABLES.INI"), POPERR_REFUSED);

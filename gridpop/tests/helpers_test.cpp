@@ -1,4 +1,6 @@
 // The sheet and chart programs' requests, Save, and the commands a row menu starts.
+#include <cmath>
+
 #include "gridpop/row_command.h"
 #include "gridpop/tests/grid_test.h"
 #include "host/popbroker/popbroker.h"
@@ -66,6 +68,12 @@ TEST_F(Helpers, AGroupBarChartRegistersWithTheChartProgramOnly) {
     EXPECT_THAT(registered.groupNames, ElementsAre("1", "2"));  // rows without names
     // Octets as they are, no change yet, and shares of the speeds.
     EXPECT_THAT(registered.values, ElementsAre(0, 10, 0, 50, 0, 30, 0, 50));
+    // A cell that the agent did not give is no number, and neither is a formula that reads it.
+    AnswerRows(kTable0, {rows[0], {"2", "port 2", "0", "1000000"}}, XltrStatus::Ok, {2});
+    const std::vector<float>& holed = chart.received.back().values;
+    ASSERT_EQ(holed.size(), 8U);
+    EXPECT_TRUE(std::isnan(holed[5]) && std::isnan(holed[6]));
+    EXPECT_EQ(holed[1] + holed[7], 60);
 
     // A rate whose sum is 1 or less is sent as it is.
     SetSetting("TEST.INI", "Ports", "F1", "O3 / 4000000;TableRate");
@@ -233,6 +241,24 @@ device 127.0.72.1
 end
 )";
 
+// The same ports, of an agent that has no ifSpeed.
+constexpr char kThreePortsWithoutSpeed[] = R"(
+device 127.0.72.1
+    mib2.1.1.0 string "three ports"
+    mib2.1.2.0 oid enterprises.32473
+    table mib2.2.2.1
+        columns integer string integer integer
+        columns 6:mac integer integer ticks
+        columns 10:counter counter counter counter counter counter
+        columns 16:counter counter counter counter counter gauge
+        index 1
+        for N 1 3
+            row $N "port $N" 6 1500 02:00:00:72:01:0$N 1 1 0 10~5/s 0 0 0 0 0 20~5/s 0 0 0 0 0
+        end
+    end
+end
+)";
+
 // The indexes of the ifInOctets that were asked for.
 std::set<std::string> OctetIndexes(const simnet::Network& network) {
     std::set<std::string> indexes;
@@ -279,6 +305,23 @@ TEST_F(Helpers, ARowsEntryOpensATrendOfEachSelectedRowThroughTheServer) {
         RunFor(1s);
         ASSERT_TRUE(PopupWindows().empty());
     }
+}
+
+TEST_F(Helpers, AnAgentWithoutAColumnGetsNoValueShownForIt) {
+    network.Load(kThreePortsWithoutSpeed);
+    ASSERT_GT(OpenPopup(SampleDescriptor("IFTABLE.INI", "127.0.72.1"), 0,
+                        static_cast<WORD>(PopupKind::Grid)),
+              0);
+    RunFor(30s);
+    const std::vector<Row> rows = SheetRows();
+    ASSERT_EQ(rows.size(), 3U);
+    for (size_t n = 0; n < rows.size(); ++n) {
+        EXPECT_THAT(rows[n],
+                    ElementsAre(std::to_string(n + 1), Format("port %zu", n + 1), "ethernet-csmacd",
+                                "not given", Format("0200007201%02zu", n + 1), "up", testing::_,
+                                testing::_, "0", "0"));
+    }
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifSpeed");
 }
 
 // A section of another device type is that device's table: its cells and its line in Options name

@@ -1,6 +1,7 @@
 // With other processes: net-snmp's agent, an X server and the command itself.
 #include "gridpop/tests/grid_test.h"
 #include "host/popbroker/popbroker.h"
+#include "host/tarsik/tarsik.h"
 #include "testing/peers/command.h"
 #include "testing/peers/net_snmp.h"
 
@@ -34,6 +35,7 @@ protected:
 
     FakeSheetProgram sheet;
     FakeChartProgram chart;
+    VirtualUser user;
 };
 
 TEST_F(GridOnARealAgent, ShowsTheInterfacesAsSnmpwalkGivesThem) {
@@ -63,6 +65,51 @@ TEST_F(GridOnARealAgent, ShowsTheInterfacesAsSnmpwalkGivesThem) {
                          int(cells[0].size()), cells[0].data()),
                   descriptions[row]);
         EXPECT_EQ(std::string(names[row]) + " " + std::string(cells[2]), speeds[row]);
+    }
+}
+
+// The agent gives every column but the speeds. Opened from a later row, the walk starts there.
+TEST_F(GridOnARealAgent, AColumnOutsideTheAgentsViewIsShownAsNotGiven) {
+    const Snmpd agent(
+        "view some included .1.3.6.1.2.1.1\nview some included .1.3.6.1.2.1.2\n"
+        "view some excluded .1.3.6.1.2.1.2.2.1.5\nrocommunity tavorn 127.0.0.0/8 -V some\n");
+    SetHostSetting("SnmpPort", std::to_string(agent.Port()));
+    const std::vector<std::string> indexes = Walked(agent, 1);
+    const std::vector<std::string> descriptions = Walked(agent, 2);
+    ASSERT_FALSE(descriptions.empty());
+    for (const int first : {1, 2}) {
+        std::vector<std::string> expected;
+        for (size_t row = 0; row < indexes.size(); ++row) {
+            if (std::stoi(indexes[row]) >= first)
+                expected.push_back(descriptions[row] + " not given");
+        }
+        POPBROKER descriptor = SampleDescriptor("IFTABLE.INI", "127.0.0.1");
+        CopyText(descriptor.szRComm, "tavorn");
+        descriptor.stInst.lIndex = first;
+        sheet.received.clear();
+        const LONG opened = OpenPopup(descriptor, 0, static_cast<WORD>(PopupKind::Grid));
+        ASSERT_GT(opened, 0);
+        ASSERT_TRUE(RunUntil([&] { return !sheet.received.empty(); }, 20s));
+
+        const FakeSheetProgram::Received& shown = sheet.received.front();
+        const std::vector<std::string_view> names = Split(shown.text2, '\t');
+        std::vector<std::string_view> lines = Split(shown.data, '\n');
+        lines.pop_back();
+        std::vector<std::string> cells;
+        for (size_t row = 0; row < lines.size() && row < names.size(); ++row) {
+            const std::vector<std::string_view> line = Split(lines[row], '\t');
+            ASSERT_EQ(line.size(), 9U) << lines[row];
+            cells.push_back(Format("%.*s %.*s %.*s", int(names[row].size()), names[row].data(),
+                                   int(line[0].size()), line[0].data(), int(line[2].size()),
+                                   line[2].data()));
+        }
+        EXPECT_EQ(cells, expected) << "from row " << first;
+        ASSERT_EQ(PopupWindows().size(), 1U);
+        EXPECT_THAT(user.Repaint(GetDlgItem(PopupWindows()[0], 0xE801)),
+                    testing::Contains("Not given: ifSpeed"))
+            << "from row " << first;
+        BroadcastShutdown();
+        RunFor(1s);
     }
 }
 

@@ -50,6 +50,20 @@ TEST_F(Values, ACounterThatWrapsMovesOnModulo2To32AndDeltaModeShowsOnlyAmountsMo
     EXPECT_THAT(SheetRows().at(0), ElementsAre("Port 1", "port 1", "25", "5.000", "100.000"));
 }
 
+// A speed that the site counts as a counter is reset with the counters, and then shows how far it
+// has moved, though the agent gives it as a gauge.
+TEST_F(Values, DeltaModeShowsTheDeltaOfEveryNumberAndKeepsTexts) {
+    SetSetting("POPUP.INI", "Display Datatype", "ifSpeed", "9");
+    SetSetting("TEST.INI", "Ports", "ItemCount", "5");
+    SetSetting("TEST.INI", "Ports", "I4", "Speed,O3");
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}}));
+    user.ClickToolButton(PopupWindows().at(0), kResetButton);
+    AnswerRows(kTable0, {{"1", "port 1", "25", "1000400"}});
+    EXPECT_THAT(SheetRows().at(0),
+                ElementsAre("Port 1", "port 1", "15", "15.000", "100.000", "400"));
+}
+
 TEST_F(Values, ANegativeNumberKeepsItsSignAndASmallRateSumIsShownUnscaled) {
     SetSetting("TEST.INI", "Ports", "F0", "0 - O2 / 4");
     SetSetting("TEST.INI", "Ports", "F1", "O2 / 10;TableRate");
@@ -175,6 +189,61 @@ TEST_F(Values, RowsWithoutAColumnAreShownAndTheStatusBarNamesIt) {
     AnswerRows(kTable0, Ports({{1, 11}, {2, 21}}));
     EXPECT_EQ(StatusBoxText(popup), "");
     EXPECT_EQ(VirtualUser::Pixel(bar, {8, 6}), RGB(0, 255, 0));
+}
+
+// The walk leaves a cell that the agent did not give zero, and marks its column. The cell shows
+// that, its counter goes on from the value that the agent last gave, and a formula that reads it
+// has no result.
+TEST_F(Values, ACellThatTheAgentDidNotGiveIsNeitherShownNorCounted) {
+    ASSERT_EQ(Open(), 0);
+    AnswerRows(kTable0, Ports({{1, 10}, {2, 20}}));
+    AnswerRows(kTable0, Ports({{1, 15}, {2, 25}}));
+    const Row withoutOctets = {"2", "port 2", "0", "1000000"};
+    AnswerRows(kTable0, {Ports({{1, 18}})[0], withoutOctets}, XltrStatus::Ok, {2});
+    EXPECT_THAT(SheetRows(),
+                ElementsAre(ElementsAre("Port 1", "port 1", "18", "3.000", "50.000"),
+                            ElementsAre("Port 2", "port 2", "not given", "not given", "50.000")));
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifInOctets");
+
+    AnswerRows(kTable0, Ports({{1, 20}, {2, 31}}));
+    EXPECT_THAT(SheetRows().at(1), ElementsAre("Port 2", "port 2", "31", "6.000", "50.000"));
+
+    user.ClickToolButton(PopupWindows().at(0), kResetButton);
+    AnswerRows(kTable0, {Ports({{1, 22}})[0], withoutOctets}, XltrStatus::Ok, {2});
+    AnswerRows(kTable0, Ports({{1, 23}, {2, 35}}));
+    EXPECT_THAT(SheetRows(), ElementsAre(ElementsAre("Port 1", "port 1", "3", "1.000", "50.000"),
+                                         ElementsAre("Port 2", "port 2", "4", "4.000", "50.000")));
+
+    // A column that the agent never gives is given in no row, and counts in no sum.
+    AnswerRows(kTable0, {{"1", "port 1", "24", "0"}, {"2", "port 2", "36", "0"}}, XltrStatus::Ok,
+               {3});
+    for (const Row& row : SheetRows())
+        EXPECT_EQ(row.back(), "not given") << row[0];
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifSpeed");
+    EXPECT_THAT(Saved(), HasSubstr("\tnot given\r\n"));
+}
+
+TEST_F(Values, TheStatusNamesWhatTheAgentDidNotGiveInAnyTable) {
+    WriteFile("TWO.INI", R"(
+[General]
+TagCount=2
+[Formula Map]
+GENERIC:1.0:Device:*=W-
+[W-0]
+ObjectCount=1
+O0=sysName
+ItemCount=1
+[W-1]
+GetTable=Yes
+ObjectCount=2
+O0=ifIndex
+O1=ifInOctets
+ItemCount=2
+)");
+    ASSERT_EQ(Open("TWO.INI"), 0);
+    Answer(kTable0, {"core"});
+    AnswerRows(wRequestID(kPopup, 1), {{"1", "0"}, {"2", "7"}}, XltrStatus::Ok, {1});
+    EXPECT_EQ(StatusBoxText(PopupWindows().at(0)), "Not given: ifInOctets");
 }
 
 }  // namespace

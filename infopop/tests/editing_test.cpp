@@ -255,8 +255,15 @@ TEST_F(Editing, TheModeOfRedundancyLimitsTheStates) {
     EXPECT_EQ(CComboBox(Control(kUnitStateBox)).GetSelectedText(), "hwActive");
     EXPECT_TRUE(CEdit(Control(kPrimaryEdit)).IsReadOnly());
     EXPECT_TRUE(CEdit(Control(kSecondaryEdit)).IsReadOnly());
+    // A mode that is neither leaves the states and the addresses as they were.
     Poll(Unit("hwAndSwRed"));
-    EXPECT_EQ(Entries(Control(kUnitStateBox)).size(), 5u);
+    EXPECT_THAT(Entries(Control(kUnitStateBox)),
+                ElementsAre("hwActive", "hwStandby", "standAlone"));
+    EXPECT_TRUE(CEdit(Control(kSecondaryEdit)).IsReadOnly());
+    Poll(Unit("swRedOnly"));
+    EXPECT_THAT(Entries(Control(kUnitStateBox)),
+                ElementsAre("swActive", "swStandby", "standAlone"));
+    EXPECT_FALSE(CEdit(Control(kSecondaryEdit)).IsReadOnly());
 }
 
 TEST_F(Editing, RedundancyValuesAreSetTogether) {
@@ -269,8 +276,14 @@ TEST_F(Editing, RedundancyValuesAreSetTogether) {
     Apply();
     user.Choose(Window(), kTakeoverBox, "manual");
     Apply();
+    // Each redundancy request names a value of its own, whatever was changed.
+    for (const size_t set : {0, 1})
+        AnswerSet(set, XltrStatus::TimeOut);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Set Secondary Address failed. Error:Time out.");
+    EXPECT_EQ(boxes[1].text, "Set Peer Address failed. Error:Time out.");
     EXPECT_THAT(TakeSets(),
-                ElementsAre("8007 tag 0600: redUnitState=swActive redPrimaryAddress=127.0.70.9 "
+                ElementsAre("8007 tag 0700: redUnitState=swActive redPrimaryAddress=127.0.70.9 "
                             "redSecondaryAddress=127.0.70.3",
                             "A007 tag 0900: redPeerState=swStandby redPeerAddress=127.0.70.8",
                             "B007 tag 0A00: redPeerTakeover=manual"));
@@ -279,7 +292,7 @@ TEST_F(Editing, RedundancyValuesAreSetTogether) {
     Poll(Unit("hwAndSwRed", "standAlone"));
     user.Choose(Window(), kUnitStateBox, "swActive");
     Apply();
-    EXPECT_THAT(TakeSets(), ElementsAre("8007 tag 0300: redPrimaryAddress=127.0.70.2 "
+    EXPECT_THAT(TakeSets(), ElementsAre("8007 tag 0700: redPrimaryAddress=127.0.70.2 "
                                         "redSecondaryAddress=127.0.70.3 redUnitState=swActive "
                                         "redPeerTakeover=automatic redPeerRecovery=stayStandby"));
 }

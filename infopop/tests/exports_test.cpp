@@ -44,6 +44,10 @@ TEST_F(Exports, RefuseWhatCannotBeShown) {
         EXPECT_EQ(Create(kPopup, descriptor), each.error) << each.group << each.deviceType;
     }
     EXPECT_EQ(Call<IxCreatePopup>("IXCREATEPOPUP", kPopup, HWND{}, HGLOBAL{}), POPERR_BADARG);
+    // Its polls would come under the low 12 bits of its id, and find no popup.
+    server.TakeLog();
+    EXPECT_EQ(Create(0x1007, Group("System")), POPERR_BADARG);
+    EXPECT_THAT(server.TakeLog(), IsEmpty());
     server.accepts = false;
     EXPECT_EQ(Create(kPopup, Group("System")), POPERR_REFUSED);
     EXPECT_THAT(PopupWindows(), IsEmpty());

@@ -69,6 +69,12 @@ private:
     bool m_closed = false;
 };
 
+// A popup id that the host's request ids can carry: above 0, and within their low 12 bits, since
+// the polls and replies of a larger one would reach another popup or none.
+constexpr bool IsPopupId(SHORT popupID) {
+    return popupID > 0 && popupID <= kPopupIdMask;
+}
+
 // The library's popups in the order of their slots. Closing one does not upset the list.
 std::vector<CPopupWindow*> AllPopups();
 bool HasFreePopupSlot(size_t slots);

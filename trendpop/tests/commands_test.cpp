@@ -166,6 +166,37 @@ TEST_F(Commands, OptionsKeepsTheNumberOfSamplesWithinBounds) {
     EXPECT_EQ(Samples(), "3 4 5 6 7 8 9 10 11 12 13 14");
 }
 
+// An item whose history could not grow keeps the old one; the next OK gives it the dialog's, though
+// the current item has that already.
+TEST_F(Commands, OptionsGivesEveryItemTheSamplingOfTheDialog) {
+    Open();
+    ASSERT_EQ(Create(kPopup, Item(0, 2)), 1);
+    server.TakeLog();
+    const auto rounds = [&](int count) {
+        for (int round = 0; round < count; ++round) {
+            Poll(round, 0, 0);
+            Poll(round, 0, 1);
+        }
+    };
+    const auto samplesOfEach = [&] {
+        std::vector<size_t> counts;
+        for (const std::string& item : SplitList(Samples(), "|"))
+            counts.push_back(SplitList(item, " ").size());
+        return counts;
+    };
+    FailAllocation(1);
+    SetSampling("10", "20");
+    EXPECT_THAT(boxes.at(0).text, HasSubstr("Failed to allocate enough memory"));
+    rounds(70);
+    EXPECT_THAT(samplesOfEach(), ElementsAre(60, 70));
+
+    InDialog(kOptionsButton, [](HWND) {});
+    EXPECT_THAT(samplesOfEach(), ElementsAre(60, 60));
+    rounds(1);
+    EXPECT_THAT(samplesOfEach(), ElementsAre(60, 60));
+    EXPECT_THAT(server.TakeLog(), IsEmpty());
+}
+
 TEST_F(Commands, ZoomSetsARangeOrFollowsThePeak) {
     Open();
     Poll(250);

@@ -158,14 +158,24 @@ TEST_F(Drawing, LabelsItsAxesAndFollowsThePeak) {
     }
 }
 
-// A wide range gives wide labels, which take room from the chart rather than leave the window.
+// A wide range gives wide labels, which take room from the chart rather than leave the window,
+// and keep their decimal.
 TEST_F(Drawing, KeepsEveryLabelInsideTheWindowAndTheOwner) {
     Create(kPopup, InOwner(kOptionOwnWindow | kOptionOwnerDrawing | kOptionLogScale));
     Show(kPopupShow);
     for (const DWORD level : {0, 5, 9})
         Poll(level);
-    for (const std::array<SHORT, 2> range :
-         {std::array<SHORT, 2>{0, 100}, {-32000, 32000}, {0, 30000}, {9999, -9999}}) {
+    const struct {
+        std::array<SHORT, 2> range;
+        std::vector<std::string> innerLabels;  // of the ticks 1, 2 and 5 of a log scale
+    } cases[] = {
+        {{0, 100}, {"10", "20", "50"}},
+        {{-32000, 32000}, {"-25600", "-19200", "0"}},
+        {{9999, -9999}, {"7999.2", "5999.4", "0"}},
+        {{0, 32767}, {"3276.7", "6553.4", "16383.5"}},
+        {{1, 9999}, {"1000.8", "2000.6", "5000"}},
+    };
+    for (const auto& [range, innerLabels] : cases) {
         Call<IxSetZoomRange>("IXSETZOOMRANGE", kPopup, 0, range.data());
         user.texts.clear();
         user.Repaint(Window());
@@ -177,8 +187,11 @@ TEST_F(Drawing, KeepsEveryLabelInsideTheWindowAndTheOwner) {
             EXPECT_EQ(text.extent.Intersection(within), text.extent)
                 << text.text << " of " << range[0] << ".." << range[1];
         }
-        EXPECT_THAT(user.texts, Contains(testing::Field(&VirtualUser::DrawnText::text,
-                                                        Format("%d%%", range[1]))));
+        std::vector<std::string> labels = innerLabels;
+        labels.push_back(Format("%d%%", range[1]));
+        for (const std::string& label : labels)
+            EXPECT_THAT(user.texts, Contains(testing::Field(&VirtualUser::DrawnText::text, label)))
+                << range[0] << ".." << range[1];
     }
 }
 

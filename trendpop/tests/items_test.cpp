@@ -20,6 +20,8 @@ TEST_F(Items, NeedAServerAnIdAndRoom) {
     };
     EXPECT_EQ(create(kPopup, {}, block.Handle()), POPERR_BADARG);
     EXPECT_EQ(create(0, server.Handle(), block.Handle()), POPERR_BADARG);
+    // The request ids that reach it hold 12 bits of it.
+    EXPECT_EQ(create(0x1007, server.Handle(), block.Handle()), POPERR_BADARG);
     EXPECT_EQ(create(kPopup, {}, {}), POPERR_BADARG);
     EXPECT_EQ(create(kPopup, {}, block.Handle()), POPERR_NOMEM);
 
