@@ -151,12 +151,16 @@ void CPopWnd::iOnRangeService(int table, HGLOBAL reply) {
     const MibReplyView view(reply);
     polled->status = iGetReplyStatus(view.Header(), true);
     const bool more = polled->status == POLLST_MORE;
+    // A walk that the end of the agent's view cost a column ends with "Bad index", but the rows
+    // that it brought are valid: they are shown, and the cells that they lack say so.
+    const bool rowsCame = polled->status == POLLST_OK || more ||
+                          (polled->status == POLLST_BADINDEX && view.Status() == XltrStatus::Ok);
     if (polled->spoiled) {
         if (more)
             return;
         polled->spoiled = false;
         polled->status = POLLST_BADPARSING;
-    } else if (polled->status == POLLST_OK || more) {
+    } else if (rowsCame) {
         DecodeRows(*polled, view);
         polled->spoiled = more && polled->status == POLLST_BADPARSING;
     }
@@ -165,7 +169,7 @@ void CPopWnd::iOnRangeService(int table, HGLOBAL reply) {
         return;
     // A walk that failed on its way keeps the rows of the last one beyond those it brought.
     const bool walked = std::exchange(polled->walking, false);
-    if (polled->status == POLLST_OK) {
+    if (polled->status == POLLST_OK || (rowsCame && polled->status == POLLST_BADINDEX)) {
         if (walked)
             polled->rows.resize(polled->walkCursor);
         polled->CompleteRound();

@@ -68,48 +68,61 @@ TEST_F(GridOnARealAgent, ShowsTheInterfacesAsSnmpwalkGivesThem) {
     }
 }
 
-// The agent gives every column but the speeds. Opened from a later row, the walk starts there.
+// The agent gives every column but one: the speeds, or the output errors, which lie past the end
+// of its view. Opened from a later row, the walk starts there, and keeps that row.
 TEST_F(GridOnARealAgent, AColumnOutsideTheAgentsViewIsShownAsNotGiven) {
-    const Snmpd agent(
-        "view some included .1.3.6.1.2.1.1\nview some included .1.3.6.1.2.1.2\n"
-        "view some excluded .1.3.6.1.2.1.2.2.1.5\nrocommunity tavorn 127.0.0.0/8 -V some\n");
-    SetHostSetting("SnmpPort", std::to_string(agent.Port()));
-    const std::vector<std::string> indexes = Walked(agent, 1);
-    const std::vector<std::string> descriptions = Walked(agent, 2);
-    ASSERT_FALSE(descriptions.empty());
-    for (const int first : {1, 2}) {
-        std::vector<std::string> expected;
-        for (size_t row = 0; row < indexes.size(); ++row) {
-            if (std::stoi(indexes[row]) >= first)
-                expected.push_back(descriptions[row] + " not given");
-        }
-        POPBROKER descriptor = SampleDescriptor("IFTABLE.INI", "127.0.0.1");
-        CopyText(descriptor.szRComm, "tavorn");
-        descriptor.stInst.lIndex = first;
-        sheet.received.clear();
-        const LONG opened = OpenPopup(descriptor, 0, static_cast<WORD>(PopupKind::Grid));
-        ASSERT_GT(opened, 0);
-        ASSERT_TRUE(RunUntil([&] { return !sheet.received.empty(); }, 20s));
+    const struct {
+        const char* excluded;
+        size_t cell;
+        const char* status;
+    } cases[] = {
+        {"view some excluded .1.3.6.1.2.1.2.2.1.5\n", 2, "Not given: ifSpeed"},
+        {"view some excluded .1.3.6.1.2.1.2.2.1.20\nview some excluded .1.3.6.1.2.1.2.2.1.21\n"
+         "view some excluded .1.3.6.1.2.1.2.2.1.22\n",
+         8, "Bad index; Not given: ifOutErrors"},
+    };
+    for (const auto& c : cases) {
+        const Snmpd agent(std::string("view some included .1.3.6.1.2.1.1\n"
+                                      "view some included .1.3.6.1.2.1.2\n") +
+                          c.excluded + "rocommunity tavorn 127.0.0.0/8 -V some\n");
+        SetHostSetting("SnmpPort", std::to_string(agent.Port()));
+        const std::vector<std::string> indexes = Walked(agent, 1);
+        const std::vector<std::string> descriptions = Walked(agent, 2);
+        ASSERT_FALSE(descriptions.empty());
+        for (const int first : {1, 2}) {
+            SCOPED_TRACE(Format("%s from row %d", c.status, first));
+            std::vector<std::string> expected;
+            for (size_t row = 0; row < indexes.size(); ++row) {
+                if (std::stoi(indexes[row]) >= first)
+                    expected.push_back(descriptions[row] + " not given");
+            }
+            POPBROKER descriptor = SampleDescriptor("IFTABLE.INI", "127.0.0.1");
+            CopyText(descriptor.szRComm, "tavorn");
+            descriptor.stInst.lIndex = first;
+            sheet.received.clear();
+            const LONG opened = OpenPopup(descriptor, 0, static_cast<WORD>(PopupKind::Grid));
+            ASSERT_GT(opened, 0);
+            ASSERT_TRUE(RunUntil([&] { return !sheet.received.empty(); }, 20s));
 
-        const FakeSheetProgram::Received& shown = sheet.received.front();
-        const std::vector<std::string_view> names = Split(shown.text2, '\t');
-        std::vector<std::string_view> lines = Split(shown.data, '\n');
-        lines.pop_back();
-        std::vector<std::string> cells;
-        for (size_t row = 0; row < lines.size() && row < names.size(); ++row) {
-            const std::vector<std::string_view> line = Split(lines[row], '\t');
-            ASSERT_EQ(line.size(), 9U) << lines[row];
-            cells.push_back(Format("%.*s %.*s %.*s", int(names[row].size()), names[row].data(),
-                                   int(line[0].size()), line[0].data(), int(line[2].size()),
-                                   line[2].data()));
+            const FakeSheetProgram::Received& shown = sheet.received.front();
+            const std::vector<std::string_view> names = Split(shown.text2, '\t');
+            std::vector<std::string_view> lines = Split(shown.data, '\n');
+            lines.pop_back();
+            std::vector<std::string> cells;
+            for (size_t row = 0; row < lines.size() && row < names.size(); ++row) {
+                const std::vector<std::string_view> line = Split(lines[row], '\t');
+                ASSERT_EQ(line.size(), 9U) << lines[row];
+                cells.push_back(Format("%.*s %.*s %.*s", int(names[row].size()), names[row].data(),
+                                       int(line[0].size()), line[0].data(),
+                                       int(line[c.cell].size()), line[c.cell].data()));
+            }
+            EXPECT_EQ(cells, expected);
+            ASSERT_EQ(PopupWindows().size(), 1U);
+            EXPECT_THAT(user.Repaint(GetDlgItem(PopupWindows()[0], 0xE801)),
+                        testing::Contains(c.status));
+            BroadcastShutdown();
+            RunFor(1s);
         }
-        EXPECT_EQ(cells, expected) << "from row " << first;
-        ASSERT_EQ(PopupWindows().size(), 1U);
-        EXPECT_THAT(user.Repaint(GetDlgItem(PopupWindows()[0], 0xE801)),
-                    testing::Contains("Not given: ifSpeed"))
-            << "from row " << first;
-        BroadcastShutdown();
-        RunFor(1s);
     }
 }
 

@@ -101,10 +101,10 @@ void CPopupWindow::ShowPollStatus(WORD status, const std::string& incomplete) {
     constexpr COLORREF kRed = RGB(255, 0, 0);
     const bool whole = status == POLLST_OK && incomplete.empty();
     m_statusBar.SetPaneColor(kPaneStatus, whole ? kGreen : kRed);
-    if (status > POLLST_OK)
-        m_statusBar.SetPaneText(kPaneStatus, PollStatusText(status));
-    else
-        m_statusBar.SetPaneText(kPaneStatus, whole ? "    " : incomplete);
+    std::string text = status > POLLST_OK ? std::string(PollStatusText(status)) : std::string();
+    if (!incomplete.empty())
+        text += (text.empty() ? "" : "; ") + incomplete;
+    m_statusBar.SetPaneText(kPaneStatus, whole ? "    " : text);
 }
 
 const MessageMap& CPopupWindow::GetMessageMap() const {
