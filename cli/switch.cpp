@@ -85,22 +85,41 @@ std::string DescribePort(const PortConfig& port) {
     return text;
 }
 
+struct PortPlace {
+    size_t slot = 0;
+    size_t port = 0;
+
+    auto operator<=>(const PortPlace&) const = default;
+};
+
+// A port's byte holds fewer port bits than a wide board has ports: its ports beyond them have the
+// bytes of the first ports of the slot after it. The boards that the slots hold tell the two apart,
+// and where both slots could have the port, the entries' order does: they follow the interfaces,
+// slot by slot.
+PortPlace PlaceOf(const HARDWAREINFO& hardware, uint8_t slotPort, size_t portsPerSlot,
+                  const std::optional<PortPlace>& previous) {
+    const PortPlace own{slotPort / portsPerSlot, slotPort % portsPerSlot};
+    const auto holds = [&hardware](const PortPlace& place) {
+        return place.slot < std::size(hardware.slots) &&
+               place.port < hardware.slots[place.slot].ports;
+    };
+    if (own.slot == 0)
+        return own;
+    const PortPlace runOn{own.slot - 1, own.port + portsPerSlot};
+    const bool isRunOn = holds(runOn) && (!holds(own) || (previous && *previous < runOn));
+    return isRunOn ? runOn : own;
+}
+
 void PrintPorts(const HARDWAREINFO& hardware, const _VPORT_CONFIG& record) {
     const uint8_t type = hardware.switchType;
     const size_t portsPerSlot = type == kSwitchWideBoards ? 32 : 16;
-    size_t slot = std::size(hardware.slots);
-    size_t port = 0;
+    std::optional<PortPlace> previous;
     for (const PortConfig& entry : std::span(record.ports, record.count)) {
-        // The bytes of a large board's ports run on into those of the next slot.
-        const bool followsOn = slot < std::size(hardware.slots) &&
-                               ++port < hardware.slots[slot].ports &&
-                               slot * portsPerSlot + port == entry.slotPort;
-        if (!followsOn) {
-            slot = entry.slotPort / portsPerSlot;
-            port = entry.slotPort % portsPerSlot;
-        }
-        PrintRow({Format("port.%d.%d", CONVERTSLOTOUT(type, slot), CONVERTPORTOUT(type, port)),
+        const PortPlace place = PlaceOf(hardware, entry.slotPort, portsPerSlot, previous);
+        PrintRow({Format("port.%d.%d", CONVERTSLOTOUT(type, place.slot),
+                         CONVERTPORTOUT(type, place.port)),
                   DescribePort(entry)});
+        previous = place;
     }
 }
 

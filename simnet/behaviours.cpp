@@ -30,6 +30,34 @@ void NumberNewRows(Device& device, const Oid& indexColumn) {
     });
 }
 
+void RenumberAfterDeletions(Device& device, const Oid& entry) {
+    device.OnSet(entry, [=](const Device::Change& change) {
+        View& view = change.view;
+        const Table* table = view.FindTableOf(change.name);
+        if (!table || !table->status || change.name.size() <= entry.size() + 1 ||
+            change.name[entry.size()] != table->status->number ||
+            !table->status->deletes.contains(change.value.Number()))
+            return;
+        const Oid deleted = change.instance.After(1);
+        const Oid run = deleted.First(deleted.size() - 1);
+        uint32_t number = 0;
+        for (const Oid& row : view.Rows(entry)) {
+            if (row.size() != deleted.size() || !row.StartsWith(run) ||
+                row.After(run.size()) == Oid{++number})
+                continue;
+            const Oid moved = run + number;
+            for (const snmp::VarBind& cell : view.Walk(entry)) {
+                if (cell.name.After(entry.size() + 1) == row)
+                    view.Add(cell.name.First(entry.size() + 1) + moved, *view.Find(cell.name));
+            }
+            view.RemoveRow(entry, row);
+            if (!table->index.empty())
+                view.Set(table->Cell(table->index.back(), moved),
+                         Value::Integer(static_cast<int32_t>(number)));
+        }
+    });
+}
+
 void CascadeDeletions(Device& device, const Oid& keyColumn, const Oid& otherColumn) {
     // The key of each row that a request touches, from before the request.
     const auto keys = std::make_shared<std::map<Oid, std::optional<Value>>>();

@@ -161,6 +161,8 @@ bool Loader::ReadBehaviour(Line& line, Device& device) {
     };
     if (line.TakeIf("autonumber")) {
         NumberNewRows(device, object());
+    } else if (line.TakeIf("renumber")) {
+        RenumberAfterDeletions(device, object());
     } else if (line.TakeIf("cascade")) {
         const snmp::Oid keyColumn = object();
         CascadeDeletions(device, keyColumn, object());

@@ -104,8 +104,13 @@ void GetGroups(Operation& op, BRIDGEGROUP& record) {
     record = {};
     op.Refresh(&SessionCache::bridgeGroups, [&] {
         CountOnlyIfRead(record, [&] {
-            for (const Reply& row : op.At().Walk({kGroupIndex}))
+            TableWalk groups = op.At().Walk({kGroupIndex});
+            for (const Reply& row : groups)
                 ReadGroup(op, row[kGroupIndex], Append(record, record.groups));
+            // An answer that does not fit ends a walk once it has read a group. As the first
+            // answer it says nothing of whether the switch has groups, and is a failure.
+            if (record.count == 0)
+                Check(groups.LastResult());
         });
         return Used(record.groups, record.count);
     });

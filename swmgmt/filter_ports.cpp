@@ -16,7 +16,6 @@ namespace {
 constexpr Table kLists[] = {{"1.3.6.1.4.1.930.2.1.2.11.2.1."}, {"1.3.6.1.4.1.930.2.1.2.11.5.1."}};
 enum ListColumn { kSlot = 1, kPort = 2, kPosition = 3, kStatus = 4, kName = 5 };
 constexpr uint16_t kNameSize = sizeof(FilterHeader::name);
-constexpr uint8_t kPortsInNibble = 16;
 
 constexpr Column kFilterMode = kInterfaceMap[4];
 constexpr Column kFilterReset = kInterfaceMap[5];

@@ -88,6 +88,11 @@ void GetFilters(Operation& op, NBFILTERCONFIG& record) {
                                               kSettingA, kSettingB, kMapModule})) {
             if (row[kNameFiltering] != kOn)
                 continue;
+            // The record names a port in four bits, and a wide board has more ports.
+            if (op.Numbers().In(row[kMapSlot], row[kMapPort]).port >= kPortsInNibble) {
+                op.ReportLeftOut(Format("port %d/%d", row[kMapSlot], row[kMapPort]));
+                continue;
+            }
             const NetBiosPort port = ReadPort(op, row);
             if (!packer.Fits(port.Size())) {
                 op.ReportLeftOut(

@@ -23,6 +23,8 @@ void SetPortBits(unsigned bits);
 unsigned JoinSlotPort(PortPlace place);
 PortPlace SplitSlotPort(uint8_t slotPort);
 
+// The ports that a slot/port pair of nibbles can name; a wide board has more.
+constexpr uint8_t kPortsInNibble = 16;
 // Fails with an overflow for a port that four bits cannot name.
 SlotPortNibbles ToNibbles(PortPlace place);
 inline PortPlace FromNibbles(SlotPortNibbles nibbles) {

@@ -29,24 +29,32 @@ bool HasEthernetSettings(const PortConfig& port) {
 }
 
 // The speed and whether it is fixed depend on each other, so each takes a request of its own.
-void WriteRingSpeed(Request& request, const PortChange& change) {
+void PutRingSpeed(std::vector<Request>& requests, const Request& blank, const PortChange& change) {
     const uint8_t speed = change.wanted.speed;
     const bool fixed = speed == 2 || speed == 3;
-    if (fixed && change.cached && change.cached->speed == kRingSpeedAutomatic)
-        request.Put(kRingSpeed, speed).Set();
-    request.Put(kRingSpeedIsFixed, OneIf(fixed)).Set();
-    request.Put(kRingSpeed, speed).Set();
+    if (fixed && change.cached && change.cached->speed == kRingSpeedAutomatic) {
+        requests.back().Put(kRingSpeed, speed);
+        requests.push_back(blank);
+    }
+    requests.back().Put(kRingSpeedIsFixed, OneIf(fixed));
+    requests.push_back(blank);
+    requests.back().Put(kRingSpeed, speed);
+    requests.push_back(blank);
 }
 
-void PutInterfaceSettings(Request& request, const PortChange& change) {
+// The requests that carry the port's settings to its interface, in the order in which they go.
+// Nothing is sent yet, so that a port without an interface can be refused before any of them.
+std::vector<Request> InterfaceSettings(const Request& blank, const PortChange& change) {
     const PortConfig& port = change.wanted;
     const bool isRing = port.mediaClass == kMediaTokenRing;
     const bool newEthernetSpeed = HasEthernetSettings(port) && change.Changes(&PortConfig::speed);
 
-    request.PutIf(newEthernetSpeed, kEthernetSpeed, port.speed + 1);
+    std::vector<Request> requests{blank};
+    requests.back().PutIf(newEthernetSpeed, kEthernetSpeed, port.speed + 1);
     if (isRing && change.Changes(&PortConfig::speed))
-        WriteRingSpeed(request, change);
+        PutRingSpeed(requests, blank, change);
 
+    Request& request = requests.back();
     if (change.Changes(&PortConfig::adminStatus)) {
         request.Put(kIfAdminStatus, port.adminStatus);
     } else if (newEthernetSpeed && port.adminStatus == kUp) {
@@ -58,6 +66,7 @@ void PutInterfaceSettings(Request& request, const PortChange& change) {
         request.PutIf(isRing, kRingMode, port.mode);
         request.PutIf(HasEthernetSettings(port), kEthernetMode, port.mode + 1);
     }
+    return requests;
 }
 
 void PutAtmSettings(Request& request, const PortChange& change) {
@@ -107,13 +116,13 @@ void WritePort(Operation& op, const Port& wanted, const Port* cached) {
     const PortChange change{wanted.port, cached ? &cached->port : nullptr};
     const PortPlace agent = op.Numbers().Out(wanted.place);
     const uint16_t ifIndex = FindIfIndexOrLog(op, wanted.place, "SetPortInfo");
-    Request request = op.At(ifIndex).Checked();
-    PutInterfaceSettings(request, change);
+    std::vector<Request> requests = InterfaceSettings(op.At(ifIndex).Checked(), change);
     // A change to the port's interface cannot be made without its ifIndex.
-    Require(ifIndex != 0 || request.Empty(), swresult::kBadArgument);
+    Require(ifIndex != 0 || std::ranges::all_of(requests, &Request::Empty), swresult::kBadArgument);
     if (wanted.port.mediaClass == kMediaAtm)
-        PutAtmSettings(request.At(agent.slot, agent.port), change);
-    request.Set();
+        PutAtmSettings(requests.back().At(agent.slot, agent.port), change);
+    for (Request& request : requests)
+        request.Set();
 
     if (change.Changes(&PortConfig::membership) || change.Changes(&PortConfig::reserved3) ||
         change.Changes(&PortConfig::groupNumber))

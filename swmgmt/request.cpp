@@ -203,9 +203,12 @@ bool TableWalk::Next() {
         return false;
 
     m_row.m_instance = m_row.m_firstName.substr(column.size());
-    RequireProgress();
-    if (!m_draining)
+    if (m_draining) {
+        RequireShrinking();
+    } else {
+        RequireProgress();
         m_request.AtInstance(m_row.m_instance);
+    }
     return true;
 }
 
@@ -213,6 +216,30 @@ void TableWalk::RequireProgress() {
     const auto position = snmp::Oid::Parse(m_row.m_instance);
     Require(position && *position > m_position && ++m_rowCount <= kMostRows, swresult::kNoProgress);
     m_position = *position;
+}
+
+void TableWalk::RequireShrinking() {
+    const auto position = snmp::Oid::Parse(m_row.m_instance);
+    Require(position && ++m_rowCount <= kMostRows, swresult::kNoProgress);
+    const bool advanced = *position > m_position;
+    m_position = *position;
+    if (advanced && !m_allowance)
+        return;
+    if (!m_allowance || *m_allowance == 0) {
+        // Counts the row just shown, should the switch have dropped it meanwhile.
+        const size_t rows = std::max<size_t>(CountRows(), 1);
+        Require(!m_lastCount || rows < *m_lastCount, swresult::kNoProgress);
+        m_lastCount = m_allowance = rows;
+    }
+    --*m_allowance;
+}
+
+size_t TableWalk::CountRows() const {
+    TableWalk count(m_request, {m_columns.front()}, m_indexPrefix);
+    size_t rows = 0;
+    while (count.Next())
+        ++rows;
+    return rows;
 }
 
 }  // namespace marquent::swmgmt

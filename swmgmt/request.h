@@ -5,6 +5,7 @@
 //     for (const Reply& row : op.Top().InGroup(2).Walk({kVlanKind, kVlanNumber})) ...
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "swmgmt/column.h"
@@ -132,7 +133,11 @@ public:
 
     TableWalk(Request start, Columns columns, std::string indexPrefix);
 
-    // Asks for the first row every time, for a caller that deletes each row it is shown.
+    // Asks for the first row every time, for a caller that deletes each row it is shown. A switch
+    // may renumber its rows after a deletion, so the first row may come back under the number of
+    // the row just deleted. The table is then counted, and may show no more rows than that count
+    // before it is counted again; when a count finds no fewer rows than the one before, the switch
+    // is not deleting them and the walk fails.
     TableWalk Draining() &&;
 
     // False at the end.
@@ -146,6 +151,8 @@ public:
 
 private:
     void RequireProgress();
+    void RequireShrinking();
+    size_t CountRows() const;
 
     Request m_request;
     Columns m_columns;
@@ -154,6 +161,10 @@ private:
     Reply m_row;
     snmp::Oid m_position;
     size_t m_rowCount = 0;
+    // While draining: the rows that may still be shown before the table is counted again, and
+    // the last count. Nothing until a row comes back at or before the row deleted last.
+    std::optional<size_t> m_allowance;
+    std::optional<size_t> m_lastCount;
     int m_lastResult = swresult::kOk;
     bool m_leftTable = false;
     bool m_ended = false;

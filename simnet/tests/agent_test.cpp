@@ -194,6 +194,30 @@ TEST_F(AgentTest, EntryStatusGovernsTheLifeOfARow) {
     EXPECT_THAT(Walk(), IsEmpty());
 }
 
+// Rows that differ only in the last number of their index close up behind a deleted row; others
+// keep their numbers, and so do all rows when a SET creates or changes one.
+TEST_F(AgentTest, ATableThatRenumbersClosesTheGapOfADeletedRow) {
+    Describe(R"(
+        renumber x.1
+        table x.1
+            columns integer integer
+            column 3 integer rw
+            index 1 2
+            status 3 create 1 delete 2
+            row 1 1 1
+            row 1 2 1
+            row 1 5 1
+            row 2 4 1
+        end)");
+    EXPECT_EQ(Set({{"x.1.3.1.7", Value::Integer(1)}}), "ok");
+    EXPECT_EQ(Walk().size(), 15u);
+    EXPECT_EQ(Set({{"x.1.3.1.1", Value::Integer(2)}}), "ok");
+    EXPECT_THAT(Walk(), ElementsAre("1.1.1.1 Integer 1", "1.1.1.2 Integer 1", "1.1.1.3 Integer 1",
+                                    "1.1.2.4 Integer 2", "1.2.1.1 Integer 1", "1.2.1.2 Integer 2",
+                                    "1.2.1.3 Integer 3", "1.2.2.4 Integer 4", "1.3.1.1 Integer 1",
+                                    "1.3.1.2 Integer 1", "1.3.1.3 Integer 1", "1.3.2.4 Integer 1"));
+}
+
 TEST_F(AgentTest, CommunitiesChooseRightsAndViews) {
     network.Load(R"(
         block vlans

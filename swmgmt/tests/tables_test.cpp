@@ -4,8 +4,13 @@
 namespace marquent {
 namespace {
 
+using testing::AnyOf;
+using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 class Tables : public SwitchTest {
@@ -156,7 +161,53 @@ TEST_F(Tables, AnAgentThatDoesNotAdvanceEndsWalksAndDeletions) {
     });
     routes.count = 0;
     EXPECT_EQ(Call(SETLANECALLINFO, routes), swresult::kNoProgress);
-    EXPECT_THAT(TakeSets(), ElementsAre("swRoute[2] 8=2"));
+    // As many deletions as the table had rows when the row came back, and then a count that found
+    // no fewer.
+    EXPECT_THAT(TakeSets(), ElementsAre("swRoute[2] 8=2", "swRoute[2] 8=2", "swRoute[2] 8=2"));
+}
+
+// After each deletion the switch closes the gap, so the first row comes back under the number that
+// was just deleted: the rewrite goes on until the table is empty, and creates the rows anew.
+TEST_F(Tables, ATableThatRenumbersItsRowsIsRewrittenWhole) {
+    struct Case {
+        AnyOperation get, set;
+        std::string table;
+        Lines deletions;
+        size_t entries, entrySize;  // where the entries lie in the record
+    };
+    const Case cases[] = {
+        {GETMULTITRAP,
+         SETMULTITRAP,
+         "swTrap",
+         {"swTrap[1] 2=4", "swTrap[1] 2=4", "swTrap[1] 2=4"},
+         2,
+         sizeof(TrapReceiver)},
+        {GETLANECALLINFO,
+         SETLANECALLINFO,
+         "swRoute",
+         {"swRoute[2] 8=2", "swRoute[1] 8=2"},
+         4,
+         sizeof(CallRoute)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Extend("renumber " + c.table);
+        std::vector<BYTE> record(c.get.recordSize);
+        ASSERT_EQ(c.get.call(*session, record), 1);
+        network.ClearRequests();
+        // Without its last entry.
+        const size_t kept = --record[0];
+        std::fill_n(record.begin() + c.entries + kept * c.entrySize, c.entrySize, 0);
+        EXPECT_EQ(c.set.call(*session, record), 1);
+        const Lines sets = TakeSets();
+        ASSERT_GE(sets.size(), c.deletions.size());
+        EXPECT_THAT(Lines(sets.begin(), sets.begin() + c.deletions.size()),
+                    testing::ElementsAreArray(c.deletions));
+        EXPECT_EQ(Switch().Rows(c.table).size(), kept);
+        std::vector<BYTE> after(c.get.recordSize);
+        ASSERT_EQ(c.get.call(*session, after), 1);
+        EXPECT_TRUE(SameBytes(after, record));
+    }
 }
 
 TEST_F(Tables, ARewriteThatBrokeOffCanBeUndone) {
@@ -261,9 +312,12 @@ TEST_F(Tables, ASetThatCannotAddressItsPortFails) {
         AnyOperation prepare, get, set;
         const char* edit;
         size_t sets = 0;
+        int lostInterface = 1;
     };
     const Case cases[] = {
         {{}, GETPORTINFO, SETPORTINFO, "@8 02"},
+        // A fixed ring speed takes three requests, none of which may go out.
+        {{}, GETPORTINFO, SETPORTINFO, "@145 03", 0, 5},
         {GETFILTERS, GETFILTERPORTS, SETFILTERPORTS, "@5 e0"},
         // The ports before it are written.
         {{}, GETNETBIOSFILTERS, SETNETBIOSFILTERS, "0300 @80 00 40", 2},
@@ -278,7 +332,7 @@ TEST_F(Tables, ASetThatCannotAddressItsPortFails) {
         }
         std::vector<BYTE> record(c.get.recordSize);
         ASSERT_EQ(c.get.call(*session, record), 1);
-        Extend("for C 1 9\n remove swMap.$C.1\n end");
+        Extend("for C 1 9\n remove swMap.$C." + std::to_string(c.lostInterface) + "\n end");
         Wait(std::chrono::seconds(16));
         Patch(record, c.edit);
         network.ClearRequests();
@@ -413,6 +467,31 @@ TEST_F(Tables, NamesAreDeletedElevenAtATime) {
     EXPECT_THAT(Switch().Rows("swPortName"), IsEmpty());
 }
 
+// Ports 4/18 and 4/19 of a 24-port board filter names, and a slot and port in four bits each cannot
+// name them. The other ports are read as before, and a SET leaves the two alone.
+TEST_F(Tables, NameFilteringPortsBeyondWhatTheRecordNamesAreLeftOutAndReportedOnce) {
+    const NBFILTERCONFIG before = Read(GETNETBIOSFILTERS);
+    Extend(
+        "table swComponent\n row 3 4 0 swBoardType.478 5\n end\n"
+        "use switch_interface 14 \"Ethernet 4/18\" 7 10000000 1 4 18 1\n"
+        "use switch_interface 15 \"Ethernet 4/19\" 7 10000000 1 4 19 1\n"
+        "swMap.6.14 integer 2 rw\n swMap.6.15 integer 2 rw\n"
+        "table swPortName\n row 4 18 1 1 \"WIDEPORT        \" 1\n end");
+    Identify();
+    NBFILTERCONFIG filters = Read(GETNETBIOSFILTERS);
+    EXPECT_TRUE(SameBytes(BytesOf(filters), BytesOf(before)));
+    EXPECT_THAT(TakeBoxes(), ElementsAre("Record Full: 127.0.10.1: the record has no room for port "
+                                         "4/18, which is left out."));
+
+    filters.count = 0;
+    EXPECT_EQ(Call(SETNETBIOSFILTERS, filters), 1);
+    const Lines sets = TakeSets();
+    EXPECT_THAT(sets, Contains(StartsWith("swMap[2] ")));
+    EXPECT_THAT(sets, Each(Not(AnyOf(HasSubstr("[14]"), HasSubstr("[15]"), HasSubstr("[4.")))));
+    EXPECT_EQ(Switch().Get("swMap.6.14"), snmp::Value::Integer(2));
+    EXPECT_EQ(Switch().Rows("swPortName").size(), 1u);
+}
+
 class Bridging : public Tables {
 protected:
     // Leaves the deletion of group 2 pending.
@@ -440,6 +519,37 @@ TEST_F(Bridging, AGroupWithVlansIsDeletedByTheNextPortWriteAndOnlyOnce) {
     EXPECT_EQ(Call(SETBRIDGEINFO, groups), 1);
     EXPECT_EQ(Call(SETBRIDGEPORTINFO, ports), 1);
     EXPECT_THAT(TakeSets(), ElementsAre("swGroup[2] 2=1 3=4 4=5 5=3"));
+}
+
+// When a port leaves a VLAN of its group, the switch puts it back into the group's VLAN 1, whose
+// row comes before the one just deleted.
+TEST_F(Bridging, APendingGroupIsEmptiedOnASwitchThatMovesPortsBackToTheDefaultVlan) {
+    Switch().OnSet("swMember.5", [](const simnet::Device::Change& change) {
+        const snmp::Oid& row = change.instance;  // kind, VLAN, slot, port
+        if (row.size() == 4 && row[1] != 1 && !change.view.Get(change.name)) {
+            const auto number = [&row](size_t at) { return snmp::Value::Integer(row[at]); };
+            change.view.AddRow("swMember", {number(0), snmp::Value::Integer(1), number(2),
+                                            number(3), snmp::Value::Integer(1)});
+        }
+    });
+    DropSecondGroup();
+    EXPECT_EQ(Call(SETBRIDGEPORTINFO, ports), 1);
+    EXPECT_THAT(TakeSets(), ElementsAre("bg2 swMember[3.163.2.1] 5=2", "bg2 swMember[3.1.2.1] 5=2",
+                                        "bg2 swMember[3.163.2.2] 5=2", "bg2 swMember[3.1.2.2] 5=2",
+                                        "bg2 swVlan[3.163] 3=2", "swGroup[2] 2=2"));
+    EXPECT_THAT(Switch().GetView("bg2").Rows("swMember"), IsEmpty());
+    EXPECT_THAT(session->pendingGroups, IsEmpty());
+}
+
+// Only a walk that has found a group may end on an answer that does not fit.
+TEST_F(Bridging, AFirstAnswerThatDoesNotFitIsAFailureAndKeepsTheCache) {
+    Extend("swGroup.1.1 string \"1\"");
+    BRIDGEGROUP record;
+    EXPECT_EQ(Call(GETBRIDGEINFO, record), swresult::kInvalidResults);
+    EXPECT_EQ(record.count, 0);
+    network.ClearRequests();
+    EXPECT_EQ(Call(SETBRIDGEINFO, groups), 1);
+    EXPECT_THAT(TakeSets(), IsEmpty());
 }
 
 TEST_F(Bridging, AGroupThatCouldNotBeDeletedStaysPending) {
