@@ -192,6 +192,8 @@ void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
                            finished.firstLeftOut.c_str(), finished.leftOut,
                            finished.leftOut == 1 ? " is" : "s are"),
                     MB_ICONSTOP);
+    if (finished.leftOut > 0 && finished.request.mustBeWhole)
+        return End(finished.request.onFailure);
     finished.next(finished.rows);
 }
 

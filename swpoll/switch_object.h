@@ -32,6 +32,8 @@ protected:
         // The fields that a row is worth nothing without. A row whose walk lacks a value for one
         // of them is left out, and named, as is a row with a value too wide for its field.
         std::vector<std::string_view> needed;
+        // A step that must see every row fails instead.
+        bool mustBeWhole = false;
     };
     struct Assignment {
         std::string object;

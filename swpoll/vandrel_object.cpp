@@ -13,30 +13,28 @@ constexpr WORD kLoggedIn = 2;
 
 }  // namespace
 
-CSwitchObject::ReadRequest CVandrelObject::GroupWalk(const char* message, JobStatus onFailure,
-                                                     JobStatus onNoDefinition) {
-    return {.message = message,
-            .section = "FILTERGROUP",
-            .kind = RequestKind::Walk,
-            .onFailure = onFailure,
-            .onNoDefinition = onNoDefinition,
-            .needed = {"Name", "Index", "Status", "Value"}};
-}
-
-CSwitchObject::ReadRequest CVandrelObject::PortWalk(const char* message, JobStatus onFailure,
-                                                    JobStatus onNoDefinition, MibInstance from) {
-    return {.message = message,
-            .section = "FILTERPORT",
-            .kind = RequestKind::Walk,
-            .instance = from,
-            .onFailure = onFailure,
-            .onNoDefinition = onNoDefinition,
-            .needed = {"CardNumber", "PortNumber", "Index", "Status", "GroupName"}};
+// A change fails where a read would end without its result, and also when it cannot see every
+// row: it might miss a filter of the entry, or take an index that is in use.
+CSwitchObject::ReadRequest CVandrelObject::FilterWalk(const char* message, const char* section,
+                                                      Purpose purpose) {
+    const bool isChange = purpose == Purpose::Change;
+    ReadRequest request{
+        .message = message,
+        .section = section,
+        .kind = RequestKind::Walk,
+        .onFailure = isChange ? JobStatus::WriteFailed : JobStatus::ReadFailed,
+        .onNoDefinition = isChange ? JobStatus::WriteFailed : JobStatus::NoDefinition,
+        .mustBeWhole = isChange};
+    if (std::string_view(section) == "FILTERPORT")
+        request.needed = {"CardNumber", "PortNumber", "Index", "Status", "GroupName"};
+    else
+        request.needed = {"Name", "Index", "Status", "Value"};
+    return request;
 }
 
 void CVandrelObject::Read() {
-    ReadFilters(GroupWalk("wm_DTObj", JobStatus::ReadFailed, JobStatus::NoDefinition),
-                PortWalk("wm_FiltPortObj", JobStatus::ReadFailed, JobStatus::NoDefinition),
+    ReadFilters(FilterWalk("wm_DTObj", "FILTERGROUP", Purpose::Read),
+                FilterWalk("wm_FiltPortObj", "FILTERPORT", Purpose::Read),
                 [this](const EntryFilters& filters) { BuildResult(filters); });
 }
 
@@ -91,9 +89,9 @@ void CVandrelObject::NextPortFilter() {
         return NextEntry();
     const PortFilter filter = std::move(m_portFilters.front());
     m_portFilters.pop_front();
-    ReadRows(PortWalk("wm_FiltPortObj2", JobStatus::WriteFailed, JobStatus::WriteFailed,
-                      {.bySlot = LOBYTE(filter.card), .byPort = LOBYTE(filter.port)}),
-             [this, filter](const Rows& rows) { AddPortFilter(filter, rows); });
+    ReadRequest portFilters = FilterWalk("wm_FiltPortObj2", "FILTERPORT", Purpose::Change);
+    portFilters.instance = {.bySlot = LOBYTE(filter.card), .byPort = LOBYTE(filter.port)};
+    ReadRows(portFilters, [this, filter](const Rows& rows) { AddPortFilter(filter, rows); });
 }
 
 // An entry that the switch has already keeps its port filters: a port gets as many filters of the
@@ -171,8 +169,8 @@ void CVandrelObject::Remove() {
 void CVandrelObject::NextRemoval() {
     if (m_removals.empty())
         return FinishWith({"wm_SwpollSetGblInfo", {{"jwAgInfoWriteCfg", "write"}}});
-    ReadFilters(GroupWalk("wm_DTObj", JobStatus::WriteFailed, JobStatus::WriteFailed),
-                PortWalk("wm_FiltPortObj", JobStatus::WriteFailed, JobStatus::WriteFailed),
+    ReadFilters(FilterWalk("wm_DTObj", "FILTERGROUP", Purpose::Change),
+                FilterWalk("wm_FiltPortObj", "FILTERPORT", Purpose::Change),
                 [this](const EntryFilters& onSwitch) { Invalidate(onSwitch); });
 }
 

@@ -15,10 +15,8 @@ public:
 private:
     void Read() override;
     void BuildResult(const EntryFilters& filters);
-    static ReadRequest GroupWalk(const char* message, JobStatus onFailure,
-                                 JobStatus onNoDefinition);
-    static ReadRequest PortWalk(const char* message, JobStatus onFailure, JobStatus onNoDefinition,
-                                MibInstance from = {});
+    enum class Purpose { Read, Change };
+    static ReadRequest FilterWalk(const char* message, const char* section, Purpose purpose);
 
     void Write() override;
     void Remove() override;

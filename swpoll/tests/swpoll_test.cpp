@@ -284,6 +284,9 @@ TEST_F(SwpollTest, ARowThatCannotBeReadAsItCameIsLeftOutAndNamed) {
         EXPECT_THAT(boxes[0].text, StartsWith(Format("%s: %s", address, why)));
         EXPECT_THAT(boxes[0].text, ::testing::EndsWith("; 1 row is left out."));
     }
+    // The row without a name may be the entry's, so a remove cannot say that the entry is gone.
+    EXPECT_EQ(Run(kVandrel, JobKind::Remove, {{1, DtType::PortMirror}}), JobStatus::WriteFailed);
+    EXPECT_THAT(network.Writes(), SizeIs(1));
 }
 
 TEST_F(SwpollTest, TablesOfSeveralBlocksKeepEveryRowOnce) {
