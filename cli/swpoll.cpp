@@ -12,6 +12,7 @@
 #include "cli/session.h"
 #include "cli/stored_access.h"
 #include "platform/system/files.h"
+#include "platform/system/message_box.h"
 #include "platform/system/text.h"
 
 namespace marquent::cli {
@@ -97,7 +98,16 @@ ExitStatus RunJob(SwitchJobRequest request, OwnedDtGroup input) {
         return Fail(address + ": swpoll did not take the job");
     std::ignore = input.Release();
 
+    // swpoll says in a box what it had to leave out, such as a row that the switch did not give
+    // whole: the job still ends well, with the rest.
+    size_t boxes = 0;
+    MessageBoxHandler usual;
+    usual = SetMessageBoxHandler([&](const MessageBoxRequest& box) {
+        ++boxes;
+        return usual ? usual(box) : PrintMessageBox(box);
+    });
     RunServerUntil(server.task, [&] { return SwitchJobStatus(job) != JobStatus::Running; });
+    SetMessageBoxHandler(usual);
     const JobStatus status = SwitchJobStatus(job);
     const std::optional<DtGroupContents> result = ReadDtGroup(TakeSwitchJob(job).Handle());
     if (!result)
@@ -105,6 +115,8 @@ ExitStatus RunJob(SwitchJobRequest request, OwnedDtGroup input) {
                            static_cast<int>(status)));
     if (!request.input)
         PrintDovetapEntries(result->entries);
+    if (boxes > 0)
+        return Fail(address + ": the job is not whole, as said above");
     return ExitStatus::Done;
 }
 

@@ -35,7 +35,7 @@ const StringTable kTexts{
     {IDS_LOG_REPLY_SIZE, "\t\t Xltr Resp Details. Rows=%d, Objects=%d\n"},
     {IDS_LOG_REPLY_ROW, "\t\t Row=%d, %s\n"},
     {IDS_LOG_SET_INCOMPLETE, "No Arguments for Set\n"},
-    {IDS_LOG_NO_SET_OBJECTS, "No MIB Objects for Set. %s, %s"},
+    {IDS_LOG_NO_SET_OBJECTS, "No MIB Objects for Set. %s, %s\n"},
     {IDS_LOG_SET_SENT, "Set Xltr Send. for %s, Comm=%s, %s, %s\n"},
     {IDS_LOG_SET_FAILED, "Set MIB Failed for %s, %s, %s\n"},
     {IDS_LOG_NOT_DELIVERED, "Unable To Pass Response Back\n"},

@@ -86,6 +86,11 @@ LRESULT CXltrReq::Add(HGLOBAL requestBlock, DeviceConnection store) {
     const std::optional<Request> request = CopyRequest(requestBlock);
     if (!request)
         return Refuse(kRefusedBadArguments, IDS_LOG_NO_ARGUMENTS);
+    // A slot frees its instance block with itself, so two must never hold the same one.
+    if (request->instances && std::ranges::any_of(m_slots, [&](const Slot& slot) {
+            return slot.instances.Handle() == request->instances;
+        }))
+        return Refuse(kRefusedBadArguments, IDS_LOG_NO_ARGUMENTS);
     if (m_slots.size() == kMaxRequests)
         return Refuse(kRefusedNoSlot, IDS_LOG_NO_SLOT);
     if (!IsComplete(*request))

@@ -33,6 +33,10 @@ public:
 
     // Cut to the room that the field has.
     std::vector<BYTE> Octets(std::string_view field, size_t room) const;
+    // Zero, or no bytes: what a cell that the agent did not give holds.
+    bool IsZero(std::string_view field) const {
+        return Value(field).Integer() == 0 && Value(field).Octets().empty();
+    }
 
     // The first integer that its field cannot hold, as "Type 65541"; empty if all fit. Entries are
     // numbered in 16 bits, and so are all the other fields but NextIndex.

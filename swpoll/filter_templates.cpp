@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/profile.h"
 #include "platform/system/text.h"
 
 namespace marquent::swpoll {
@@ -52,6 +53,10 @@ const char* TemplateSectionOf(DtType type) {
     const auto* found =
         std::ranges::find(kSections, type, [](const auto& each) { return each.first; });
     return found != std::end(kSections) ? found->second : nullptr;
+}
+
+bool HasTemplateSection(const char* section) {
+    return LoadProfile(vIniFilePath())->HasSection(section);
 }
 
 std::optional<std::vector<FilterGroup>> hReadFilterTemplates(const char* section) {

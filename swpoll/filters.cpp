@@ -59,6 +59,9 @@ std::string WhyNotWritable(const DtEntry& entry, const EntryFilters& filters) {
         return "an inter-station entry needs two stations and an even index";
     if (needsStation && entry.stations.empty())
         return "it has no station";
+    // Its filters act only where a port filter attaches them, and a read finds them only so.
+    if (!filters.groups.empty() && filters.ports.empty())
+        return isPair ? "its stations have no port" : "it has no port";
     if (needsMonitor && !entry.monitorPorts.empty() && !IsMonitorDestination(entry.monitorPorts[0]))
         return Format("its monitor port must be on a slot from 1 to %d and a port from 1 to %d",
                       kSlots, kPortsPerSlot);
@@ -109,7 +112,6 @@ public:
         if (group != all.groups.end())
             m_firstGroup = *group;
         m_firstGroup.value.resize(FilterGroup::kValueRoom);
-        m_firstGroup.monitorDests.resize(1);
         for (const PortFilter& filter : all.ports) {
             if (filter.isValid && filter.groupName == name)
                 m_ports.push_back({0, filter.card, filter.port});
@@ -121,10 +123,13 @@ public:
     MacAddress Mac(size_t n) const {
         return ViewArray<MacAddress>(ConstBytes(m_firstGroup.value))[n];
     }
-    PortEntry MonitorPort() const {
+    // None if the filters send no copies anywhere.
+    std::vector<PortEntry> MonitorPorts() const {
+        if (m_firstGroup.monitorDests.empty())
+            return {};
         const BYTE destination = m_firstGroup.monitorDests[0];
-        return {0, static_cast<WORD>(destination / kPortsPerSlot + 1),
-                static_cast<WORD>(destination % kPortsPerSlot + 1)};
+        return {{0, static_cast<WORD>(destination / kPortsPerSlot + 1),
+                 static_cast<WORD>(destination % kPortsPerSlot + 1)}};
     }
 
 private:
@@ -134,7 +139,7 @@ private:
 
 DtEntry RebuildEntry(const EntryFilters& all, DtType type, WORD index, const std::string& name) {
     const NamedFilters filters(all, name);
-    DtEntry entry{index, type, {filters.MonitorPort()}};
+    DtEntry entry{index, type, filters.MonitorPorts()};
     if (type == DtType::InterStation) {
         const NamedFilters partner(all, NameOf(type, index + 1U));
         entry.stations = {{partner.FirstPort(), filters.Mac(0)},
@@ -151,6 +156,8 @@ DtEntry RebuildEntry(const EntryFilters& all, DtType type, WORD index, const std
 
 FilterGroup FilterGroupOf(const FieldRow& row) {
     return {.name = NameIn(row, "Name"),
+            .index = row.Word("Index"),
+            .isValid = row.Word("Status") == kValid,
             .value = row.Octets("Value", FilterGroup::kValueRoom),
             .monitorDests = row.Octets("MonitorDests", 1)};
 }
@@ -160,14 +167,20 @@ PortFilter PortFilterOf(const FieldRow& row) {
             row.Word("Index"), row.Word("Status") == kValid};
 }
 
-JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters,
-                             std::string& refusal) {
+JobStatus vBuildEntryFilters(const DtEntry& entry, EntryFilters& filters, std::string& refusal) {
     const char* section = TemplateSectionOf(entry.type);
     if (!section)
         return JobStatus::Done;
-    const std::optional<std::vector<FilterGroup>> templates = hReadFilterTemplates(section);
-    if (!templates)
+    if (!HasTemplateSection(section)) {
+        refusal = Format("%s has no section [%s]", vIniFilePath().c_str(), section);
         return JobStatus::NoDefinition;
+    }
+    const std::optional<std::vector<FilterGroup>> templates = hReadFilterTemplates(section);
+    if (!templates) {
+        refusal =
+            Format("the templates of [%s] in %s cannot be read", section, vIniFilePath().c_str());
+        return JobStatus::NoDefinition;
+    }
 
     if (entry.type == DtType::InterStation) {
         BuildPair(*templates, entry, filters);
@@ -179,11 +192,22 @@ JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters
         for (const PortEntry& port : entry.ports)
             filters.ports.push_back({port.slot, port.port, name});
     }
-    if (purpose == JobKind::Remove)
-        refusal = entry.index > kHighestIndex ? Format("its index is above %u", kHighestIndex) : "";
-    else
-        refusal = WhyNotWritable(entry, filters);
+    refusal = WhyNotWritable(entry, filters);
     return refusal.empty() ? JobStatus::Done : JobStatus::WriteFailed;
+}
+
+std::vector<std::string> NamesOf(const DtEntry& entry, std::string& refusal) {
+    if (entry.index > kHighestIndex) {
+        refusal = Format("its index is above %u", kHighestIndex);
+        return {};
+    }
+    if (entry.type != DtType::InterStation)
+        return {NameOf(entry.type, entry.index)};
+    if (entry.index % 2 != 0) {
+        refusal = "an inter-station entry has an even index";
+        return {};
+    }
+    return {NameOf(entry.type, entry.index), NameOf(entry.type, entry.index + 1U)};
 }
 
 std::vector<DtEntry> EntriesOf(const EntryFilters& all) {

@@ -20,6 +20,7 @@ struct FilterGroup {
 
     std::string name;
     int index = 0;
+    bool isValid = true;
     bool isMacFilter = false;
     int offset = 0;
     std::vector<BYTE> value;
@@ -53,11 +54,13 @@ struct EntryFilters {
 
 // The filters of an entry, from its type's templates; none for a type that cannot have any, or
 // whose section has none. What the filters have no room for is left out: a monitor port but the
-// first, a station but the first (two of an inter-station entry). For a removal only the names
-// count. Any status but Done says that the entry cannot be built, and `refusal` why, unless the
-// templates could not be read.
-JobStatus vBuildEntryFilters(const DtEntry& entry, JobKind purpose, EntryFilters& filters,
-                             std::string& refusal);
+// first, a station but the first (two of an inter-station entry). Any status but Done says that
+// the entry cannot be written, and `refusal` why.
+JobStatus vBuildEntryFilters(const DtEntry& entry, EntryFilters& filters, std::string& refusal);
+
+// The names under which an entry's filters lie on a switch; none, with `refusal` saying why, if it
+// cannot have any.
+std::vector<std::string> NamesOf(const DtEntry& entry, std::string& refusal);
 
 // The entries that we have made on a switch with these filters.
 std::vector<DtEntry> EntriesOf(const EntryFilters& all);

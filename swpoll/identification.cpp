@@ -34,12 +34,16 @@ bool bIdentifySwitch(CAgentSrv& agent, AGENTINFO& info, const Condition& stillWa
         const int result = Identify(agent, info);
         if (result == 0 || !stillWanted())
             return result == 0;
-        if (result != AGENT_ERR_NOPROFILE) {
+        if (result == AGENT_ERR_NOMEM || result == AGENT_ERR_CALL ||
+            result == AGENT_ERR_CANCELLED) {
             const TextId text =
                 result == AGENT_ERR_CANCELLED ? IDS_CANNOT_IDENTIFY : IDS_IDENTIFICATION_FAILED;
             vMessageBox(Format(LoadString(text), address.c_str()), MB_ICONINFORMATION);
             return false;
         }
+        // Any other code leaves the switch as far identified as it was, which is no failure.
+        if (result != AGENT_ERR_NOPROFILE)
+            return true;
         if (vMessageBox(Format(LoadString(IDS_TRY_AGAIN), address.c_str(), attempt), MB_YESNO) !=
             IDYES)
             return false;

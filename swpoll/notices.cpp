@@ -17,7 +17,8 @@ const StringTable kTexts{
      "DT-004: Unable to identify device\n(Address: %s)\nRetry Count = %d\n\nTry Again?"},
     {IDS_CANNOT_SUBMIT, "DT-039: Error in submitting MIB (%s) for device %s = %d"},
     {IDS_CANNOT_WRITE_ENTRY, "Entry %u (%s) cannot be written to %s: %s."},
-    {IDS_DOES_NOT_FIT, "%s answered %s, which does not fit its field."},
+    {IDS_ROWS_LEFT_OUT, "%s: %s; %zu row%s left out."},
+    {IDS_CANNOT_REMOVE_ENTRY, "Entry %u (%s) cannot be removed from %s: %s."},
 };
 
 }  // namespace

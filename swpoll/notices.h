@@ -16,7 +16,8 @@ enum TextId : WORD {
     IDS_TRY_AGAIN = 253,
     IDS_CANNOT_SUBMIT = 256,
     IDS_CANNOT_WRITE_ENTRY = 257,
-    IDS_DOES_NOT_FIT = 258,
+    IDS_ROWS_LEFT_OUT = 258,
+    IDS_CANNOT_REMOVE_ENTRY = 259,
 };
 
 // Returns the button chosen.

@@ -2,7 +2,6 @@
 
 #include "platform/system/string_table.h"
 #include "platform/system/text.h"
-#include "swpoll/notices.h"
 
 namespace marquent::swpoll {
 namespace {
@@ -35,6 +34,15 @@ ReplyCode iMapReplyStatus(WORD status) {
     default:
         return ReplyCode::Other;
     }
+}
+
+// The objects of a walk's columns that some rows lack. A lacking cell is zero, so a row whose
+// field holds a value was given it; one that holds zero may not have been.
+std::vector<std::string> ObjectsLacking(const MibReply& reply) {
+    std::vector<std::string> objects;
+    for (const size_t column : reply.ColumnsWithHoles())
+        objects.push_back(reply.ObjectName(column));
+    return objects;
 }
 
 }  // namespace
@@ -119,14 +127,40 @@ std::string CSwitchObject::SwitchAddress() const {
     return vNetAddrToText(address);
 }
 
-void CSwitchObject::RefuseEntry(const DtEntry& entry, std::string_view why) {
-    End(JobStatus::WriteFailed);
+void CSwitchObject::RefuseEntry(const DtEntry& entry, std::string_view why, JobStatus status) {
+    SayEntry(IDS_CANNOT_WRITE_ENTRY, entry, why, status);
+}
+
+void CSwitchObject::RefuseRemoval(const DtEntry& entry, std::string_view why) {
+    SayEntry(IDS_CANNOT_REMOVE_ENTRY, entry, why, JobStatus::WriteFailed);
+}
+
+void CSwitchObject::SayEntry(TextId text, const DtEntry& entry, std::string_view why,
+                             JobStatus status) {
+    End(status);
     const std::string_view type = DtTypeName(entry.type);
     vMessageBox(
-        Format(LoadString(IDS_CANNOT_WRITE_ENTRY), unsigned{entry.index},
+        Format(LoadString(text), unsigned{entry.index},
                type.empty() ? std::to_string(WORD(entry.type)).c_str() : std::string(type).c_str(),
                SwitchAddress().c_str(), std::string(why).c_str()),
         MB_ICONSTOP);
+}
+
+std::string CSwitchObject::WhyLeftOut(const FieldRow& row,
+                                      const std::vector<std::string>& lacking) const {
+    const RequestDefinition& definition = m_reading.definition;
+    for (const std::string_view field : m_reading.request.needed) {
+        const auto object = definition.fieldObjects.find(field);
+        if (object == definition.fieldObjects.end() || !row.IsZero(field))
+            continue;
+        if (std::ranges::any_of(lacking, [&](const std::string& name) {
+                return EqualsIgnoreCase(name, object->second);
+            }))
+            return Format("it did not give %s", object->second.c_str());
+    }
+    if (const std::string misfit = row.Misfit(); !misfit.empty())
+        return Format("it answered %s, which does not fit its field", misfit.c_str());
+    return {};
 }
 
 void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
@@ -138,20 +172,28 @@ void CSwitchObject::iDecodeReply(WORD status, MibReply& reply) {
         m_reading.rows.size() + reply.RowCount() > kMaxRows)
         return End(request.onFailure);
 
+    // Kept modulo its field, a value would name another entry, or another type; a lacking one
+    // would read as zero.
+    const std::vector<std::string> lacking = ObjectsLacking(reply);
     for (const MibRow& row : reply.Rows()) {
-        // Kept modulo its field, a value would name another entry, or another type.
-        const FieldRow& fields = m_reading.rows.emplace_back(m_reading.definition, row);
-        if (const std::string misfit = fields.Misfit(); !misfit.empty()) {
-            End(request.onFailure);
-            vMessageBox(
-                Format(LoadString(IDS_DOES_NOT_FIT), SwitchAddress().c_str(), misfit.c_str()),
-                MB_ICONSTOP);
-            return;
+        FieldRow fields(m_reading.definition, row);
+        if (std::string why = WhyLeftOut(fields, lacking); !why.empty()) {
+            if (m_reading.leftOut++ == 0)
+                m_reading.firstLeftOut = std::move(why);
+            continue;
         }
+        m_reading.rows.push_back(std::move(fields));
     }
     if (const HGLOBAL rest = reply.TakeContinuation())
         return iSendObjects(rest);
     const Reading finished = std::exchange(m_reading, {});
+    if (finished.leftOut > 0)
+        vMessageBox(Format(LoadString(IDS_ROWS_LEFT_OUT), SwitchAddress().c_str(),
+                           finished.firstLeftOut.c_str(), finished.leftOut,
+                           finished.leftOut == 1 ? " is" : "s are"),
+                    MB_ICONSTOP);
+    if (finished.leftOut > 0 && finished.request.mustBeWhole)
+        return End(finished.request.onFailure);
     finished.next(finished.rows);
 }
 

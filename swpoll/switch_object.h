@@ -3,6 +3,7 @@
 #include "platform/framework/frame_wnd.h"
 #include "swpoll/definitions.h"
 #include "swpoll/job_table.h"
+#include "swpoll/notices.h"
 
 namespace marquent::swpoll {
 
@@ -28,6 +29,11 @@ protected:
         bool mayBeAbsent = false;  // noSuchName on a Get means no rows, as it does on a walk
         JobStatus onFailure = JobStatus::ReadFailed;
         JobStatus onNoDefinition = JobStatus::NoDefinition;
+        // The fields that a row is worth nothing without. A row whose walk lacks a value for one
+        // of them is left out, and named, as is a row with a value too wide for its field.
+        std::vector<std::string_view> needed;
+        // A step that must see every row fails instead.
+        bool mustBeWhole = false;
     };
     struct Assignment {
         std::string object;
@@ -56,8 +62,11 @@ protected:
     void FinishWith(const SetRequest& finalStep);
     void FinishRead(const DtGroupContents& result, size_t room);
     void End(JobStatus status) { m_jobs.bSetJobStatus(m_jobId, status); }
-    // Ends a write job before anything is sent, and says which entry and why.
-    void RefuseEntry(const DtEntry& entry, std::string_view why);
+    // End a job, and say which entry and why: a write before anything is sent, a removal that
+    // could not be achieved.
+    void RefuseEntry(const DtEntry& entry, std::string_view why,
+                     JobStatus status = JobStatus::WriteFailed);
+    void RefuseRemoval(const DtEntry& entry, std::string_view why);
 
     const DtGroupContents& Input() const { return m_input; }
     WORD EncodeFactor() const { return m_encodeFactor; }
@@ -69,6 +78,8 @@ private:
         RequestDefinition definition;
         std::function<void(const Rows&)> next;
         Rows rows;
+        size_t leftOut = 0;
+        std::string firstLeftOut;  // why
     };
 
     LRESULT WindowProc(WORD message, WPARAM wParam, LPARAM lParam) override;
@@ -76,6 +87,9 @@ private:
     bool TakeInput();
     void iSendObjects(HGLOBAL continuation);
     void iDecodeReply(WORD status, MibReply& reply);
+    // Empty if the row is whole and every value fits its field; else why not.
+    std::string WhyLeftOut(const FieldRow& row, const std::vector<std::string>& lacking) const;
+    void SayEntry(TextId text, const DtEntry& entry, std::string_view why, JobStatus status);
     std::string SwitchAddress() const;
 
     JobTable& m_jobs;

@@ -13,20 +13,29 @@ constexpr WORD kLoggedIn = 2;
 
 }  // namespace
 
-void CVandrelObject::Read() {
-    ReadRows({"wm_DTObj", "FILTERGROUP", RequestKind::Walk}, [this](const Rows& rows) {
-        EntryFilters filters;
-        std::ranges::transform(rows, std::back_inserter(filters.groups), FilterGroupOf);
-        bRequestFilterPorts(std::move(filters));
-    });
+// A change fails where a read would end without its result, and also when it cannot see every
+// row: it might miss a filter of the entry, or take an index that is in use.
+CSwitchObject::ReadRequest CVandrelObject::FilterWalk(const char* message, const char* section,
+                                                      Purpose purpose) {
+    const bool isChange = purpose == Purpose::Change;
+    ReadRequest request{
+        .message = message,
+        .section = section,
+        .kind = RequestKind::Walk,
+        .onFailure = isChange ? JobStatus::WriteFailed : JobStatus::ReadFailed,
+        .onNoDefinition = isChange ? JobStatus::WriteFailed : JobStatus::NoDefinition,
+        .mustBeWhole = isChange};
+    if (std::string_view(section) == "FILTERPORT")
+        request.needed = {"CardNumber", "PortNumber", "Index", "Status", "GroupName"};
+    else
+        request.needed = {"Name", "Index", "Status", "Value"};
+    return request;
 }
 
-void CVandrelObject::bRequestFilterPorts(EntryFilters filters) {
-    ReadRows({"wm_FiltPortObj", "FILTERPORT", RequestKind::Walk},
-             [this, all = std::move(filters)](const Rows& rows) mutable {
-                 std::ranges::transform(rows, std::back_inserter(all.ports), PortFilterOf);
-                 BuildResult(all);
-             });
+void CVandrelObject::Read() {
+    ReadFilters(FilterWalk("wm_DTObj", "FILTERGROUP", Purpose::Read),
+                FilterWalk("wm_FiltPortObj", "FILTERPORT", Purpose::Read),
+                [this](const EntryFilters& filters) { BuildResult(filters); });
 }
 
 void CVandrelObject::BuildResult(const EntryFilters& filters) {
@@ -36,29 +45,26 @@ void CVandrelObject::BuildResult(const EntryFilters& filters) {
 }
 
 // Nothing is sent unless every entry can be built.
-void CVandrelObject::Change(JobKind kind) {
-    m_addMode = kind == JobKind::Write;
+void CVandrelObject::Write() {
     for (const DtEntry& entry : Input().entries) {
         std::string refusal;
-        const JobStatus status = vBuildEntryFilters(entry, kind, m_entries.emplace_back(), refusal);
-        if (!refusal.empty())
-            return RefuseEntry(entry, refusal);
+        const JobStatus status = vBuildEntryFilters(entry, m_entries.emplace_back(), refusal);
         if (status != JobStatus::Done)
-            return End(status);
+            return RefuseEntry(entry, refusal, status);
     }
-    LogIn();
+    LogIn([this] { NextEntry(); });
 }
 
-void CVandrelObject::LogIn() {
+void CVandrelObject::LogIn(Step next) {
     const SetRequest login{
         .message = "wm_SwpollSetLogin",
         .assignments = {{"configLogin", "0x02" + HexText(BytesOfText(Input().login))}},
         .onRefusal = JobStatus::LoginRefused};
-    Set(login, [this] {
-        ReadRows(
-            {"wm_SwpollGetLogin", "VANDRELLOGIN", RequestKind::Get}, [this](const Rows& state) {
-                state.at(0).Word("Login") == kLoggedIn ? NextEntry() : End(JobStatus::LoginRefused);
-            });
+    Set(login, [this, next = std::move(next)] {
+        ReadRows({"wm_SwpollGetLogin", "VANDRELLOGIN", RequestKind::Get},
+                 [this, next](const Rows& state) {
+                     state.at(0).Word("Login") == kLoggedIn ? next() : End(JobStatus::LoginRefused);
+                 });
     });
 }
 
@@ -71,13 +77,9 @@ void CVandrelObject::NextEntry() {
     const EntryFilters entry = std::move(m_entries.front());
     m_entries.pop_front();
     std::vector<SetRequest> requests;
-    std::ranges::transform(entry.groups, std::back_inserter(requests),
-                           m_addMode ? Addition : Invalidation);
-    // The switch drops a group's port filters with the group.
-    if (m_addMode) {
-        m_entryPorts = entry.ports;
-        m_portFilters.assign(entry.ports.begin(), entry.ports.end());
-    }
+    std::ranges::transform(entry.groups, std::back_inserter(requests), Addition);
+    m_entryPorts = entry.ports;
+    m_portFilters.assign(entry.ports.begin(), entry.ports.end());
     SetInTurn(std::move(requests), [this] { NextPortFilter(); });
 }
 
@@ -87,13 +89,9 @@ void CVandrelObject::NextPortFilter() {
         return NextEntry();
     const PortFilter filter = std::move(m_portFilters.front());
     m_portFilters.pop_front();
-    ReadRows({.message = "wm_FiltPortObj2",
-              .section = "FILTERPORT",
-              .kind = RequestKind::Walk,
-              .instance = {.bySlot = LOBYTE(filter.card), .byPort = LOBYTE(filter.port)},
-              .onFailure = JobStatus::WriteFailed,
-              .onNoDefinition = JobStatus::WriteFailed},
-             [this, filter](const Rows& rows) { AddPortFilter(filter, rows); });
+    ReadRequest portFilters = FilterWalk("wm_FiltPortObj2", "FILTERPORT", Purpose::Change);
+    portFilters.instance = {.bySlot = LOBYTE(filter.card), .byPort = LOBYTE(filter.port)};
+    ReadRows(portFilters, [this, filter](const Rows& rows) { AddPortFilter(filter, rows); });
 }
 
 // An entry that the switch has already keeps its port filters: a port gets as many filters of the
@@ -143,12 +141,75 @@ CSwitchObject::SetRequest CVandrelObject::Addition(const FilterGroup& group) {
     return request;
 }
 
-// A group is invalidated through its first filter, whichever this is.
-CSwitchObject::SetRequest CVandrelObject::Invalidation(const FilterGroup& group) {
-    return {"wm_SwpollDestroyNamedFilt",
-            {{"filterGroupStatus", "invalid"}},
-            MibInstance::AtIndex(1),
-            group.name};
+void CVandrelObject::ReadFilters(const ReadRequest& groups, const ReadRequest& ports,
+                                 std::function<void(const EntryFilters&)> next) {
+    ReadRows(groups, [this, ports, next = std::move(next)](const Rows& groupRows) {
+        EntryFilters filters;
+        std::ranges::transform(groupRows, std::back_inserter(filters.groups), FilterGroupOf);
+        ReadRows(ports, [next, all = std::move(filters)](const Rows& portRows) mutable {
+            std::ranges::transform(portRows, std::back_inserter(all.ports), PortFilterOf);
+            next(all);
+        });
+    });
+}
+
+// Whether a switch drops a group's port filters, or its other filters, with one filter of it, is
+// its own affair: the entry's filters are read again after each change, until none is left valid.
+void CVandrelObject::Remove() {
+    for (const DtEntry& entry : Input().entries) {
+        std::string refusal;
+        std::vector<std::string> names = NamesOf(entry, refusal);
+        if (names.empty())
+            return RefuseEntry(entry, refusal);
+        m_removals.push_back({entry, std::move(names)});
+    }
+    LogIn([this] { NextRemoval(); });
+}
+
+void CVandrelObject::NextRemoval() {
+    if (m_removals.empty())
+        return FinishWith({"wm_SwpollSetGblInfo", {{"jwAgInfoWriteCfg", "write"}}});
+    ReadFilters(FilterWalk("wm_DTObj", "FILTERGROUP", Purpose::Change),
+                FilterWalk("wm_FiltPortObj", "FILTERPORT", Purpose::Change),
+                [this](const EntryFilters& onSwitch) { Invalidate(onSwitch); });
+}
+
+// Port filters first, so that none is left behind on a switch that keeps them.
+void CVandrelObject::Invalidate(const EntryFilters& onSwitch) {
+    const Removal& removal = m_removals.front();
+    const auto ofEntry = [&](const std::string& name) {
+        return std::ranges::count(removal.names, name) > 0;
+    };
+    std::optional<SetRequest> next;
+    std::string row;
+    for (const PortFilter& filter : onSwitch.ports) {
+        if (!next && filter.isValid && ofEntry(filter.groupName)) {
+            row = Format("port filter %u of %u/%u", unsigned{filter.index}, unsigned{filter.card},
+                         unsigned{filter.port});
+            next = {"wm_SwpollDestroyPortFilt",
+                    {{"filterPortStatus", "invalid"}},
+                    {filter.index, LOBYTE(filter.card), LOBYTE(filter.port)}};
+        }
+    }
+    for (const FilterGroup& group : onSwitch.groups) {
+        if (!next && group.isValid && ofEntry(group.name)) {
+            row = Format("filter %d of %s", group.index, group.name.c_str());
+            next = {"wm_SwpollDestroyNamedFilt",
+                    {{"filterGroupStatus", "invalid"}},
+                    MibInstance::AtIndex(group.index),
+                    group.name};
+        }
+    }
+    if (!next) {
+        m_invalidated.clear();
+        m_removals.pop_front();
+        return NextRemoval();
+    }
+    // A switch that took the change but kept the row valid would be asked for ever.
+    if (std::ranges::count(m_invalidated, row) > 0)
+        return RefuseRemoval(removal.entry, "the switch keeps its " + row + " valid");
+    m_invalidated.push_back(row);
+    Set(*next, [this] { NextRemoval(); });
 }
 
 }  // namespace marquent::swpoll

@@ -28,8 +28,13 @@ CZephyrObject::CZephyrObject(JobTable& jobs, WORD jobId)
       m_getOne(LeadingInteger(bReadIniValue("General", "ZephyrGetOne", "0")) != 0) {}
 
 void CZephyrObject::Read() {
-    const ReadRequest table{"wm_DTObj", "DOVETAP", m_getOne ? RequestKind::Get : RequestKind::Walk,
-                            MibInstance::AtIndex(m_getOne ? 1 : 0), true};
+    const ReadRequest table{
+        .message = "wm_DTObj",
+        .section = "DOVETAP",
+        .kind = m_getOne ? RequestKind::Get : RequestKind::Walk,
+        .instance = MibInstance::AtIndex(m_getOne ? 1 : 0),
+        .mayBeAbsent = true,
+        .needed = {"Index", "Type", "Expr", "MonPort", "AdminStatus", "RowStatus"}};
     ReadRows(table, [this](const Rows& rows) {
         ReadRows(
             {"wm_SwpollGetGblInfo", "GBLINFO", RequestKind::Get},

@@ -85,6 +85,22 @@ TEST_F(DaemonTest, BadRequestsAreRefusedAtOnce) {
     EXPECT_THAT(answers, IsEmpty());
 }
 
+// The daemon frees an instance block with the request that holds it, and so only once.
+TEST_F(DaemonTest, AnInstanceBlockIsHeldByOneRequestAtATime) {
+    AddFilterTable(9);
+    Request request = RequestFor(kFilters);
+    request.instances = Bounds(2, 5);
+    const LRESULT first = Add(request);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(Add(request), kRefusedBadArguments);
+    EXPECT_THAT(Column(Await(first), 0), ElementsAreArray(Numbers(2, 5)));
+    EXPECT_EQ(GlobalSize(request.instances), 0U);
+    EXPECT_EQ(answers.size(), 1U);
+
+    // Once the first is over, the handle names no block, and so nothing to take.
+    EXPECT_EQ(Add(request), kRefusedBadArguments);
+}
+
 TEST_F(DaemonTest, TextsEndWithTheirFields) {
     Request request = RequestFor("-t1 -wwrite");
     std::ranges::fill(request.dataSet, 'd');

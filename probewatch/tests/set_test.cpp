@@ -83,6 +83,8 @@ TEST_F(SetTest, AFaultyStepIsRefusedBeforeAnythingIsSent) {
     const Request badValue = WithSteps("SetAddSteps=1\nSetAdd1=N\nON=ipDefaultTTL\nSetAddValue1=a");
     EXPECT_EQ(Await(Add(badValue)).error, Error::NotSent);
     EXPECT_THAT(network.Requests(), IsEmpty());
+    // Each of these lines ends, so that the next stands on a line of its own.
+    EXPECT_THAT(LogText(), HasSubstr("\tNo MIB Objects for Set. T.INI, S\n"));
 }
 
 }  // namespace

@@ -71,6 +71,49 @@ TEST_F(SwpollCommandTest, WhatItReadsItWritesBackAsItWas) {
     }
 }
 
+// Filters of several groups, on a switch that drops a group's port filters with it (the demo's) and
+// on one that leaves each filter as it is until it is told.
+TEST_F(SwpollCommandTest, ARemovedEntryIsGoneFromEitherKindOfVandrelSwitch) {
+    network.Load("device 127.0.80.3\n use dovetap-vandrel\n end\n");
+    const std::string header = "index\ttype\tstate\tmonitor\tports\tstations\tvlans\n";
+    const std::string entries =
+        "4\tport-mcast\tenabled\t2/16\t4/3,4/4\t\t\n"
+        "6\tstation-ports\tenabled\t2/16\t4/5\t02:00:00:aa:01:0a\t\n"
+        "8\tport-bcast-mcast\tenabled\t\t5/1\t\t\n";
+    WriteFile("entries", entries);
+    for (const char* address : {"127.0.80.2", "127.0.80.3"}) {
+        SCOPED_TRACE(address);
+        const auto rows = [&] {
+            const simnet::Device& device = network.DeviceAt(address);
+            return device.Rows("filterGroupEntry").size() + device.Rows("filterPortEntry").size();
+        };
+        const std::string before = Swpoll({"read", address}).output;
+        const size_t rowsBefore = rows();
+        EXPECT_EQ(Swpoll({"write", address, "entries"}).status, 0);
+        EXPECT_EQ(Swpoll({"read", address}).output, before + entries);
+        EXPECT_EQ(rows(), rowsBefore + 2 + 2 + 3 + 4);
+        EXPECT_EQ(Swpoll({"remove", address, "entries"}).status, 0);
+        EXPECT_EQ(Swpoll({"read", address}).output, before);
+        EXPECT_EQ(rows(), rowsBefore);
+    }
+}
+
+// What a switch did not give, or gave too wide for its field, is never shown as a value.
+TEST_F(SwpollCommandTest, ARowThatCannotBeReadAsItCameIsLeftOutAndTheReadFails) {
+    network.Extend("127.0.80.1", "table kxDtConfEntry\n row 65537 1 \"\" \"\" 2 1\n end");
+    const ProcessResult cut = Swpoll({"read", "127.0.80.1"});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_THAT(cut.output, HasSubstr("\n3\tvlan-mirror\tdisabled\t2/15\t\t\t100\n"));
+    EXPECT_THAT(cut.output, HasSubstr("127.0.80.1: it answered Index 65537, which does not fit"));
+
+    network.Extend("127.0.80.1", "remove kxDtConfEntry.5");
+    const ProcessResult lacking = Swpoll({"read", "127.0.80.1"});
+    EXPECT_EQ(lacking.status, 1);
+    EXPECT_THAT(lacking.output, Not(HasSubstr("abled")));
+    EXPECT_THAT(lacking.output,
+                HasSubstr("127.0.80.1: it did not give kxDtConfAdminStatus; 4 rows are left out."));
+}
+
 // The switch answers only these two, so every request must carry what the device store says.
 TEST_F(SwpollCommandTest, SpeaksWithTheCommunitiesOfTheDeviceStore) {
     network.Extend("127.0.80.2", "community stored-read ro\ncommunity stored-write rw\n");

@@ -25,6 +25,8 @@ using Entries = std::vector<DtEntry>;
 
 constexpr const char* kZephyr = "127.0.81.1";
 constexpr const char* kVandrel = "127.0.81.2";
+// Takes a group's other filters, and the port filters that name it, with one filter of it.
+constexpr const char* kDropping = "127.0.81.3";
 constexpr MacAddress kAnn{{2, 0, 0, 0, 0, 0xA}};
 constexpr MacAddress kBob{{2, 0, 0, 0, 0, 0xB}};
 const std::vector<PortEntry> kMonitor{{0, 2, 16}};
@@ -65,7 +67,8 @@ protected:
     void AddEmptySwitches() {
         network.Load(
             "device 127.0.81.1\n use dovetap-zephyr\n end\n"
-            "device 127.0.81.2\n use dovetap-vandrel\n end");
+            "device 127.0.81.2\n use dovetap-vandrel\n end\n"
+            "device 127.0.81.3\n use dovetap-vandrel-dropping\n end");
     }
 
     // -1 if there was no memory for it.
@@ -124,7 +127,7 @@ protected:
 };
 
 TEST_F(SwpollTest, EveryTypeIsWrittenReadBackAndRemoved) {
-    for (const char* address : {kZephyr, kVandrel}) {
+    for (const char* address : {kZephyr, kVandrel, kDropping}) {
         SCOPED_TRACE(address);
         const Entries entries = EveryType(address == kZephyr);
         EXPECT_THAT(Read(address), IsEmpty());
@@ -134,6 +137,12 @@ TEST_F(SwpollTest, EveryTypeIsWrittenReadBackAndRemoved) {
         EXPECT_EQ(Run(address, JobKind::Remove, {entries.begin() + 1, entries.end()}),
                   JobStatus::Done);
         EXPECT_THAT(Read(address), ElementsAre(kMirror));
+        // Nothing of the others is left to act, whether the switch drops a group's port filters
+        // with it or not.
+        if (address != kZephyr) {
+            EXPECT_THAT(network.DeviceAt(address).Rows("filterGroupEntry"), SizeIs(1));
+            EXPECT_THAT(network.DeviceAt(address).Rows("filterPortEntry"), SizeIs(1));
+        }
     }
 }
 
@@ -189,8 +198,13 @@ TEST_F(SwpollTest, AVandrelSwitchGetsTheseFilters) {
                             n3 + ".2: 4454303630303132 2 1 2 1 0 02000000000a 7 0 0 ff",
                             "3.7.2: 3 7 2 1 4454303630303132", ": 2"));
 
+    // Each filter of the group, and its port filter first.
     EXPECT_EQ(Run(kVandrel, JobKind::Remove, {{12, DtType::StationPorts}}), JobStatus::Done);
-    EXPECT_THAT(Sets(kColumnLength), ElementsAre(": 0264656d6f", n3 + ".1: 2", n3 + ".1: 2"));
+    EXPECT_THAT(Sets(kColumnLength),
+                ElementsAre(": 0264656d6f", "3.7.2: 2", n3 + ".1: 2", n3 + ".2: 2"));
+    EXPECT_EQ(Run(kDropping, JobKind::Write, {station}), JobStatus::Done);
+    EXPECT_EQ(Run(kDropping, JobKind::Remove, {station}), JobStatus::Done);
+    EXPECT_THAT(Sets(kColumnLength), ElementsAre(": 0264656d6f", "3.7.1: 2", n3 + ".1: 2"));
 
     SetSetting("SWPOLL.INI", "PORTMIRROR", "O1", "4,mac,,14,F0f0zz,GT,5,6,sideways");
     EXPECT_EQ(Run(kVandrel, JobKind::Write, {kMirror}), JobStatus::Done);
@@ -237,27 +251,42 @@ TEST_F(SwpollTest, ReadsMakeSenseOfWhatOthersWrote) {
         Read("127.0.80.2"),
         ElementsAre(DtEntry{1, DtType::PortBroadcast, kMonitor, {{0, 1, 3}, {0, 1, 4}}},
                     DtEntry{2, DtType::StationToPorts, kMonitor, {{0, 3, 7}}, {{{}, station}}},
-                    DtEntry{6, DtType::InterStation, {{0, 1, 1}}, {}, {{{0, 4, 4}}, {}}}));
+                    DtEntry{6, DtType::InterStation, {}, {}, {{{0, 4, 4}}, {}}}));
 }
 
-// Kept modulo 2^16, each of these would read as another entry, or another type of entry.
-TEST_F(SwpollTest, AValueBeyondItsFieldFailsTheReadAndIsNamed) {
+// Kept modulo 2^16, each of these would read as another entry, or another type of entry; a value
+// that the switch did not give would read as zero. The row is left out, and the rest is read.
+TEST_F(SwpollTest, ARowThatCannotBeReadAsItCameIsLeftOutAndNamed) {
+    const char* const good[] = {
+        "kxDtConfEntry\n row 3 11 0000000b000400000064 0000000100041802000f 2 1",
+        "filterGroupEntry\n row \"DT010001\" 1 1\n end\n"
+        "table filterPortEntry\n row 1 1 1 1 \"DT010001\""};
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {kZephyr, "kxDtConfEntry\n row 1 65541 \"\" \"\" 2 1", "Type 65541"},
-        {kZephyr, "kxDtConfEntry\n row 1 -1 \"\" \"\" 2 1", "Type -1"},
-        {kZephyr, "kxDtConfEntry\n row 65537 1 \"\" \"\" 2 1", "Index 65537"},
-        {kVandrel, "filterPortEntry\n row 65537 1 1 1 \"DT010001\"", "CardNumber 65537"},
+        {kZephyr, "row 1 65541 \"\" \"\" 2 1", "it answered Type 65541, which does not fit"},
+        {kZephyr, "row 1 -1 \"\" \"\" 2 1", "it answered Type -1, which does not fit"},
+        {kZephyr, "row 65537 1 \"\" \"\" 2 1", "it answered Index 65537, which does not fit"},
+        {kZephyr, "row 4 1 \"\" \"\" - 1", "it did not give kxDtConfAdminStatus"},
+        {kZephyr, "row 4 - \"\" \"\" 2 1", "it did not give kxDtConfType"},
+        {kZephyr, "row 4 1 \"\" - 2 1", "it did not give kxDtConfMonPort"},
+        {kVandrel, "row 65537 1 1 1 \"DT010001\"", "it answered CardNumber 65537, which does"},
+        {kVandrel, "row 1 2 1 1 -", "it did not give filterPortGroupName"},
     };
-    for (const auto& [address, rows, misfit] : cases) {
+    for (const auto& [address, row, why] : cases) {
+        SCOPED_TRACE(why);
         network.RemoveDevices();
         AddEmptySwitches();
-        network.Extend(address, Format("table %s\n end", rows));
+        network.Extend(address, Format("table %s\n %s\n end", good[address == kVandrel], row));
         boxes.clear();
-        EXPECT_EQ(Run(address, JobKind::Read), JobStatus::ReadFailed) << misfit;
-        ASSERT_THAT(boxes, SizeIs(1)) << misfit;
-        EXPECT_EQ(boxes[0].text,
-                  Format("%s answered %s, which does not fit its field.", address, misfit));
+        const Entries entries = Read(address);
+        ASSERT_THAT(entries, SizeIs(1));
+        EXPECT_EQ(entries[0].type, address == kZephyr ? DtType::VlanMirror : DtType::PortMirror);
+        ASSERT_THAT(boxes, SizeIs(1));
+        EXPECT_THAT(boxes[0].text, StartsWith(Format("%s: %s", address, why)));
+        EXPECT_THAT(boxes[0].text, ::testing::EndsWith("; 1 row is left out."));
     }
+    // The row without a name may be the entry's, so a remove cannot say that the entry is gone.
+    EXPECT_EQ(Run(kVandrel, JobKind::Remove, {{1, DtType::PortMirror}}), JobStatus::WriteFailed);
+    EXPECT_THAT(network.Writes(), SizeIs(1));
 }
 
 TEST_F(SwpollTest, TablesOfSeveralBlocksKeepEveryRowOnce) {
@@ -318,14 +347,14 @@ TEST_F(SwpollTest, WhatAnEntryHasNoPlaceForIsLeftOut) {
         {4, DtType::InterStation, kMonitor, three, stations},
         {6, DtType::StationPorts, kMonitor, {{0, 5, 5}}, stations},
         {7, DtType::PortBroadcast, kMonitor, three},
-        {8, DtType::PortMulticast, {}, {}},
+        {8, DtType::PortMulticast, {}, {{0, 1, 4}}},
         {9, DtType::InterVlan, kMonitor, three, {}, {1}},
     };
     EXPECT_EQ(Run(kVandrel, JobKind::Write, vandrel), JobStatus::Done);
     const auto lastValues = [](const std::string& set) { return set.substr(set.rfind(" 7 0 ")); };
     const std::vector<std::string> sets = Sets(kColumnLength);
-    // The multicast groups have no monitor destination, and no port filters.
-    EXPECT_THAT(std::vector(sets.end() - 2, sets.end()),
+    // The multicast groups have no monitor destination, and read back with no monitor port.
+    EXPECT_THAT(std::vector(sets.end() - 3, sets.end() - 1),
                 ElementsAre(::testing::EndsWith(": 4454303430303038 1 1 2 1 0 01 7 0 2"),
                             ::testing::EndsWith(": 4454303430303038 2 1 2 1 0 3333 7 0 0")));
     EXPECT_EQ(lastValues(sets.at(1)), " 7 0 0 2f");
@@ -333,8 +362,8 @@ TEST_F(SwpollTest, WhatAnEntryHasNoPlaceForIsLeftOut) {
     mirror.monitorPorts.resize(1);
     DtEntry station = trimmed(vandrel[2], 1, 1, 0);
     station.stations[0].port = {};
-    EXPECT_THAT(Read(kVandrel),
-                ::testing::UnorderedElementsAre(mirror, trimmed(vandrel[1], 0, 2, 0), station));
+    EXPECT_THAT(Read(kVandrel), ::testing::UnorderedElementsAre(
+                                    mirror, trimmed(vandrel[1], 0, 2, 0), station, vandrel[4]));
     // What the switch has already stays as it is: a port listed twice has two filters, not four.
     EXPECT_EQ(Run(kVandrel, JobKind::Write, {mirror}), JobStatus::Done);
     EXPECT_THAT(Read(kVandrel), ::testing::Contains(mirror));
@@ -367,6 +396,12 @@ TEST_F(SwpollTest, AnEntryThatCannotBeWrittenIsNamedAndNothingIsSent) {
          {2, DtType::InterStation, kMonitor, {}, {kPair.stations[0]}},
          "an inter-station entry needs two stations and an even index."},
         {kVandrel, {3, DtType::InterStation, kMonitor, {}, kPair.stations}, "an even index."},
+        // Filters that no port filter attaches would never act, nor read back.
+        {kVandrel,
+         {2, DtType::InterStation, kMonitor, {}, {{{}, kAnn}, {{}, kBob}}},
+         "Entry 2 (inter-station) cannot be written to 127.0.81.2: its stations have no port."},
+        {kVandrel, {5, DtType::PortMirror, kMonitor}, "it has no port."},
+        {kVandrel, {6, DtType::StationToPorts, kMonitor, {}, {{{}, kAnn}}}, "it has no port."},
     };
     for (size_t n = 0; const auto& [address, entry, box] : cases) {
         boxes.clear();
@@ -412,10 +447,27 @@ TEST_F(SwpollTest, AChainThatStopsSaysWhy) {
         SetSetting("SWPOLL.INI", c.section, c.key, c.value);
         EXPECT_EQ(Run(kVandrel, c.kind, {kMirror}), c.status) << c.section;
     }
-    ASSERT_THAT(boxes, SizeIs(1));
-    EXPECT_THAT(boxes[0].text,
+    ASSERT_THAT(boxes, SizeIs(2));
+    EXPECT_THAT(boxes[0].text, ::testing::EndsWith(": the templates of [PORTMIRROR] in "
+                                                   "P:\\SWPOLL.INI cannot be read."));
+    EXPECT_THAT(boxes[1].text,
                 StartsWith("DT-039: Error in submitting MIB (noSuchObject,filterGroupIndex,"
                            "filterGroupStatus,f) for device 127.0.81.2 = "));
+
+    // A type whose section is missing cannot be written; one whose section has no templates can.
+    std::string settings = ReadFile((DataDirectory() / "etc" / "SWPOLL.INI").string()).value();
+    settings.replace(settings.find("[PORTMIRROR]"), 12, "[ELSEWHERE]");
+    WriteFile("SWPOLL.INI", settings);
+    boxes.clear();
+    EXPECT_EQ(Run(kVandrel, JobKind::Write, {kMirror}), JobStatus::NoDefinition);
+    EXPECT_THAT(network.Writes(), IsEmpty());
+    ASSERT_THAT(boxes, SizeIs(1));
+    EXPECT_THAT(boxes[0].text, ::testing::MatchesRegex(
+                                   "Entry 1 \\(port-mirror\\) cannot be written to "
+                                   "127.0.81.2: .*SWPOLL.INI has no section \\[PORTMIRROR\\]."));
+    settings.replace(settings.find("[ELSEWHERE]"), 11, "[PORTMIRROR]\nTotalObjs=0\n[ELSEWHERE]");
+    WriteFile("SWPOLL.INI", settings);
+    EXPECT_EQ(Run(kVandrel, JobKind::Write, {kMirror}), JobStatus::Done);
 
     boxAnswers = {IDYES, IDNO};
     EXPECT_EQ(Run("127.0.81.9", JobKind::Read), JobStatus::NoDefinition);
