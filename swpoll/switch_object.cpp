@@ -26,6 +26,9 @@ ReplyCode iMapReplyStatus(WORD status) {
         return ReplyCode::More;
     switch (OutcomeOf(status)) {
     case AgentOutcome::Ok:
+    // A walk that the end of the agent's view cost a column: its rows are valid, and the block
+    // marks the column that they lack, which the read names.
+    case AgentOutcome::ErrorIndex:
         return ReplyCode::Ok;
     case AgentOutcome::TimeOut:
         return ReplyCode::TimeOut;
