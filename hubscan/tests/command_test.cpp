@@ -45,6 +45,14 @@ TEST_F(HubscanCommandTest, SaysWhatWentWrong) {
     }
 }
 
+TEST_F(HubscanCommandTest, SaysWhyWhenItsTranslatorCannotStart) {
+    WriteFile("TARSIK.INI", "[Marquent]\nProtocols=NONE\n");
+    const ProcessResult result = RunMarquent({"--dir", ".", "hubscan", "-n127.0.40.1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, HasSubstr("Failed to start SNMP translator"));
+    EXPECT_THAT(result.output, Not(HasSubstr("switches")));
+}
+
 // A site on loopback, for the command in its own process.
 class HubscanSiteTest : public SiteTest {
 protected:
