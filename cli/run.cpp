@@ -56,7 +56,7 @@ private:
         const bool declinedBySecond = result.status == ExecStatus::Declined && isSecondInstance;
         const bool handedOver = declinedBySecond && complaints.empty();
         if (!result && !declinedBySecond)
-            complaints.push_back(WhyNotStarted(words.front(), result));
+            complaints.push_back(WhyNotStarted(words.front(), result, !complaints.empty()));
         m_task = result.task;
         m_answer = {std::string(result || handedOver ? kDone : kFailed)};
         m_answer.insert(m_answer.end(), complaints.begin(), complaints.end());

@@ -92,12 +92,12 @@ bool CheckSwitches(const std::vector<std::string>& switches) {
     return split == switches.end();
 }
 
-std::string WhyNotStarted(std::string_view program, const ExecResult& result) {
+std::string WhyNotStarted(std::string_view program, const ExecResult& result, bool saidWhy) {
     if (result.status == ExecStatus::NotFound)
         return "there is no program " + EscapeControls(program);
     std::string why = EscapeControls(program) + " did not start";
     // A server refuses switches that it cannot use without saying why: point at its own.
-    if (FindCommand(program) != nullptr)
+    if (!saidWhy && FindCommand(program) != nullptr)
         why += "; 'marquent " + std::string(program) + " --help' lists its switches";
     return why;
 }
@@ -105,9 +105,17 @@ std::string WhyNotStarted(std::string_view program, const ExecResult& result) {
 ExecResult StartServer(std::string_view program, const std::vector<std::string>& switches) {
     if (!CheckSwitches(switches))
         return {ExecStatus::Declined, {}};
+    // What a server says at its start, such as that its translator failed, comes in message boxes.
+    bool saidWhy = false;
+    MessageBoxHandler usual;
+    usual = SetMessageBoxHandler([&](const MessageBoxRequest& box) {
+        saidWhy = true;
+        return usual ? usual(box) : PrintMessageBox(box);
+    });
     const ExecResult result = WinExec(program, Join(switches, " "), SW_SHOWMINNOACTIVE);
+    SetMessageBoxHandler(std::move(usual));
     if (!result)
-        PrintError(WhyNotStarted(program, result));
+        PrintError(WhyNotStarted(program, result, saidWhy));
     return result;
 }
 

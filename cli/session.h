@@ -47,7 +47,8 @@ bool Interrupted();
 // False, with an error printed, if a switch has a blank in it: a server would read it as two.
 bool CheckSwitches(const std::vector<std::string>& switches);
 
-std::string WhyNotStarted(std::string_view program, const ExecResult& result);
+// `saidWhy`: the program has given its own reason, in a message box.
+std::string WhyNotStarted(std::string_view program, const ExecResult& result, bool saidWhy);
 
 // Starts a server with the switches as its command line. If it does not start, an error has been
 // printed.

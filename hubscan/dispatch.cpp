@@ -20,6 +20,17 @@ snmp::Oid SysObjectIdOf(const MibReplyView& reply) {
     return oid;
 }
 
+// A cell that the agent did not give is zero in its row, where it would pass for a slot, a port, a
+// role or a chassis type. The marks tell the objects, not the rows.
+std::string ObjectsLeftOut(const MibReplyView& reply) {
+    std::vector<std::string> names;
+    if (reply.RowCount() == 0)
+        return "";
+    for (const size_t column : reply.ColumnsWithHoles())
+        names.push_back(reply.ObjectName(column));
+    return Join(names, ", ");
+}
+
 }  // namespace
 
 void Walk::OnReply(HGLOBAL reply) {
@@ -41,10 +52,12 @@ void Walk::Handle(const MibReplyView& reply) {
     // The translator says noSuchName only of a table that has given no row.
     const bool isEmptyTable =
         reply.Status() == XltrStatus::NoSuchName && IsTopologyTable(ActionOf(header));
-    if (reply.Succeeded() || isEmptyTable)
-        Dispatch(reply);
-    else
+    if (!reply.Succeeded() && !isEmptyTable)
         NoteFailure(header);
+    else if (const std::string leftOut = ObjectsLeftOut(reply); !leftOut.empty())
+        Report(Format(error::kLeftOut, vNetAddrToText(header.target).c_str(), leftOut.c_str()));
+    else
+        Dispatch(reply);
     if (IsWaitedFor(header))
         EndWait(header);
 }

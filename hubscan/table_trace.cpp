@@ -74,7 +74,7 @@ void TraceEnetTable(const Walk& walk, const MibReplyView& reply) {
 template <class Row>
 void TraceRingRows(const Walk& walk, const MibReplyView& reply) {
     TraceTable<Row>(walk, TraceGroup::Rings, reply, LabelOf(reply), [](const Row& row) {
-        std::string line = "." + Addresses(row) + " Ring No: " + to_string(row.ring) + " " +
+        std::string line = "." + Addresses(row) + " Ring No: " + to_string(row.ring) +
                            Role(row.role) + "Speed: " + to_string(row.speed);
         if constexpr (std::is_same_v<Row, CairnRingV2Row>)
             line += label::kBridgeGroup + to_string(row.bridgeGroup) + OnPort(PortOf(row));
@@ -134,7 +134,7 @@ void TraceCairnEnetTable(const Walk& walk, const MibReplyView& reply) {
 
 void TraceSwitchList(const Walk& walk, const MibReplyView& reply) {
     const auto describe = [](const SwitchListRow& row) {
-        return ") " + Addresses(row) + " " + Role(row.role) + Unit(row.unit) + "\n";
+        return ") " + Addresses(row) + Role(row.role) + Unit(row.unit) + "\n";
     };
     TraceTable<SwitchListRow>(walk, TraceGroup::Walk, reply, LabelOf(reply), describe);
 }

@@ -185,11 +185,14 @@ void Walk::ShowProgressIfAttachedToSeed(const NETADDRESS& address) {
 }
 
 void Walk::vReportError(const char* format, const NETADDRESS* address, int number) {
+    const std::string where = address ? vNetAddrToText(*address) : "<TopOfStack>";
+    Report(Format(format, where.c_str(), number));
+}
+
+void Walk::Report(const std::string& text) {
     if (m_finished)
         return;
     ++m_errors;
-    const std::string where = address ? vNetAddrToText(*address) : "<TopOfStack>";
-    const std::string text = Format(format, where.c_str(), number);
     m_trace.Write(TraceGroup::Walk, "\nError: " + text + "\n");
     AfxMessageBox(text);
 }

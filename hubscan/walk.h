@@ -27,6 +27,9 @@ inline constexpr char kTableCut[] = "A table of %s is too long: only %d rows are
 inline constexpr char kListFull[] =
     "The result list is full: %s is left out, as is any other after the first %d\n";
 inline constexpr char kNotRead[] = "%s could not be read, nor what lies behind it\n";
+// For an address and the objects that the agent left out.
+inline constexpr char kLeftOut[] =
+    "%s gave no %s in some rows of a table, which is not walked, nor what lies behind it\n";
 }  // namespace error
 
 class Walk {
@@ -104,6 +107,7 @@ private:
 
     void Handle(const MibReplyView& reply);
     void NoteFailure(const XLTRREQUEST& header);
+    void Report(const std::string& text);
     void NoteUnread(const NETADDRESS& address);
     void ReportUnread();
     void EndWait(const XLTRREQUEST& header);

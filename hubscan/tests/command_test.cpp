@@ -45,6 +45,14 @@ TEST_F(HubscanCommandTest, SaysWhatWentWrong) {
     }
 }
 
+TEST_F(HubscanCommandTest, SaysWhyWhenItsTranslatorCannotStart) {
+    WriteFile("TARSIK.INI", "[Marquent]\nProtocols=NONE\n");
+    const ProcessResult result = RunMarquent({"--dir", ".", "hubscan", "-n127.0.40.1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, HasSubstr("Failed to start SNMP translator"));
+    EXPECT_THAT(result.output, Not(HasSubstr("switches")));
+}
+
 // A site on loopback, for the command in its own process.
 class HubscanSiteTest : public SiteTest {
 protected:
@@ -52,21 +60,36 @@ protected:
 };
 
 TEST_F(HubscanSiteTest, ATableThatCannotBeReadFailsTheRun) {
-    SeedWithSwitch(kTalus, kTalusBox);
-    Sees("41.1", 1, "50.1");
-    Module("50.1");
+    const auto build = [this] {
+        network.RemoveDevices();
+        SeedWithSwitch(kTalus, kTalusBox);
+        Sees("41.1", 1, "50.1");
+        Module("50.1");
+    };
+    build();
     const ProcessResult whole = RunMarquent({"--dir", ".", "hubscan", "-n127.0.40.1"});
     EXPECT_EQ(whole.status, 0) << whole.output;
     EXPECT_EQ(whole.output, "address\n127.0.40.1\n127.0.50.1\n");
 
-    // The switch does not answer; then the seed answers what it is, but not for its table.
-    for (const char* device : {"41.1", "40.1"}) {
-        network.Extend(Full(device), device == std::string("40.1") ? "maxsize 100" : "silent");
+    // The switch does not answer; the seed answers what it is, but not for its table; the switch
+    // leaves the ports out of its table.
+    const struct {
+        const char* device;
+        const char* spoilt;
+        const char* says;
+    } cases[] = {
+        {"41.1", "silent", " could not be read, nor what lies behind it"},
+        {"40.1", "maxsize 100", " could not be read, nor what lies behind it"},
+        {"41.1", "remove hsSegEntry.2", " gave no 1.3.6.1.4.1.32473.40.2.1.2 in some rows"},
+    };
+    for (const auto& c : cases) {
+        build();
+        network.Extend(Full(c.device), c.spoilt);
         const ProcessResult result = RunMarquent({"--dir", ".", "hubscan", "-n127.0.40.1"});
         EXPECT_EQ(result.status, 1) << result.output;
         EXPECT_THAT(result.output, HasSubstr("address\n127.0.40.1\n"));
-        EXPECT_THAT(result.output,
-                    HasSubstr(Full(device) + " could not be read, nor what lies behind it"));
+        EXPECT_THAT(result.output, Not(HasSubstr("127.0.50.1\n")));
+        EXPECT_THAT(result.output, HasSubstr(Full(c.device) + c.says));
         EXPECT_THAT(result.output, HasSubstr("the list is incomplete"));
     }
 }

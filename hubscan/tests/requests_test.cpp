@@ -248,6 +248,32 @@ TEST_F(RequestTest, ADeviceWhoseTableCannotBeReadIsNamed) {
     network.GetFaults().Clear();
 }
 
+// An agent that leaves an object out of its table, as one whose view ends inside the table does.
+// Read as zero, each would end a branch or open a port without a word. The column is named by its
+// identifier, as the site has it.
+TEST_F(RequestTest, ATableThatLacksAnObjectIsNamedWithItAndNotWalked) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"40.1", "2.1.5"},   // the chassis type
+        {"42.1", "9.1.3"},   // the role of a unit
+        {"43.1", "11.1.4"},  // the bridge group of an interface
+        {"44.1", "12.1.5"},  // the status of a VLAN member
+        {"45.1", "6.1.3"},   // the role of a ring station
+    };
+    for (const auto& [device, column] : cases) {
+        const std::string object = "1.3.6.1.4.1.32473.40." + std::string(column);
+        SCOPED_TRACE(object);
+        network.RemoveDevices();
+        LoadDemoSite();
+        network.Extend(Full(device), "remove " + object);
+        boxes.clear();
+        EXPECT_THAT(Scan(), Contains("40.1"));
+        EXPECT_THAT(BoxTexts(), ElementsAre(Full(device) + " gave no " + object +
+                                            " in some rows of a table, which is not walked, nor "
+                                            "what lies behind it\n"));
+        EXPECT_EQ(errors, 1);
+    }
+}
+
 class AddressTest : public SiteTest {
 protected:
     // The demo site, on a network that sees every datagram.

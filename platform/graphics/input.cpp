@@ -17,7 +17,8 @@ constexpr CPoint kFarOutside{-16000, -16000};
 
 HWND g_capture{};
 HWND g_focus{};
-HWND g_active{};
+HWND g_active{};       // as this process made it, or as the display reported it
+HWND g_shownActive{};  // as the display reported it
 HWND g_underMouse{};
 CPoint g_cursor;             // as of the mouse message that was delivered last
 bool g_movingFocus = false;  // the display's reports are then only an echo
@@ -160,8 +161,11 @@ void BringWindowToTop(HWND window) {
         surface->Activate();
 }
 
+// The display may never carry out an activation that was asked of it (of a window that goes before
+// it is on the screen, or on a busy machine), and it says nothing of a window that stays active all
+// along: once the window that was made active has gone, the one that it reported active last is.
 HWND GetActiveWindow() {
-    return IfAlive(g_active);
+    return IsWindow(g_active) ? g_active : IfAlive(g_shownActive);
 }
 
 namespace graphics {
@@ -199,6 +203,8 @@ void SurfaceEvents::OnPlaced() {
 void SurfaceEvents::OnActivated(bool active) {
     if (active || g_active == m_window)
         g_active = active ? m_window : HWND{};
+    if (active || g_shownActive == m_window)
+        g_shownActive = active ? m_window : HWND{};
 }
 
 void SurfaceEvents::OnCloseRequested() {

@@ -110,7 +110,9 @@ TEST_F(TrendOnAScreen, ObeysARealMouseAndKeyboard) {
 // with a line on standard error that nobody sees.
 TEST_F(TrendOnAScreen, TheCommandsPopupShowsItsMessageBoxesOnTheScreen) {
     const auto xdotool = [](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"xdotool", "search", "--sync", "--name"});
+        // A window that is not yet mapped has its title already, and cannot take the focus.
+        arguments.insert(arguments.begin(),
+                         {"xdotool", "search", "--sync", "--onlyvisible", "--name"});
         return ChildProcess(std::move(arguments)).Finish().status;
     };
     const auto optionsWindows = [] {

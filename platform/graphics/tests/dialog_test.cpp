@@ -200,5 +200,21 @@ TEST_F(OnAScreen, TheMenuTheFileDialogAndThePrintDialogAnswer) {
     EXPECT_TRUE(declined);
 }
 
+TEST_F(OnAScreen, TheActiveWindowStaysActiveWhenOneAskedToTakeItsPlaceGoesFirst) {
+    user.Focus("Owner");
+    ASSERT_TRUE(user.WaitUntil([&] { return GetActiveWindow() == window; }));
+    {
+        // Destroyed before the screen has mapped it, so the screen never activates it.
+        CWnd passing;
+        ASSERT_TRUE(passing.Create({.title = "Passing",
+                                    .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    .placement = {150, 150, 300, 300}}));
+        EXPECT_EQ(GetActiveWindow(), passing.GetSafeHwnd());
+    }
+    EXPECT_EQ(GetActiveWindow(), window);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(GetActiveWindow(), window);
+}
+
 }  // namespace
 }  // namespace marquent
