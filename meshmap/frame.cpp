@@ -141,7 +141,8 @@ void CNodeTopoFrame::vFinalProcess() {
     PrintAllNmm(list);
 
     vTraceLine("vFinalProcess = vFormatNodes\n");
-    m_result = FormatNodes(list, m_trStations, m_options.seed, CollectLosses(list, m_options.seed));
+    m_result = FormatNodes(list, m_trStations, m_options.seed,
+                           CollectLosses(list, m_options.seed, m_seedMissingColumns));
     if (m_result) {
         vFillResultHeader(m_result, list, m_segment, m_options.seed);
         vDumpNodeResult(m_result);
