@@ -178,6 +178,20 @@ TEST_F(ModuleTest, KeepsWhatAModuleGaveWhenATableBreaksOff) {
     }
 }
 
+// Module 3 is silent. While it is waited for, the tables of the modules before it are read.
+TEST_F(ModuleTest, ReadsOtherModulesWhileASilentOneIsIdentified) {
+    List({{1}, {2}, {3}});
+    AddRows(1, "meshQvNodes", "row 1 1 020000000a01 2");
+    Add(Hub(2, 317) + "table meshQvNodes\n row 1 2 020000000a02 2\n end");
+    Add(Hub(3, 317) + "silent");
+    const NodeTopology topology = Map();
+    EXPECT_THAT(Lines(topology),
+                ::testing::IsSupersetOf({"node 0a01@0001 1/1/0 +", "node 0a02@0002 1/2/0 +"}));
+    const Instant givenUp = network.RequestsTo(Ip(3)).back().time;
+    for (const int n : {1, 2})
+        EXPECT_LT(network.RequestsTo(Ip(n)).back().time, givenUp) << Ip(n);
+}
+
 // The seed of a ring lacks the upstream neighbours of its stations. Then module 2 lacks a column of
 // its node table, and module 3 has all of them.
 TEST_F(ModuleTest, ShowsNoValueThatAnAgentDidNotGive) {

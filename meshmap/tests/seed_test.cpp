@@ -223,6 +223,15 @@ TEST_F(SeedTest, KeepsToItsLimitsOnALargeSegmentAndSaysSo) {
         Ip(1), "meshQvEnetModules.1.288 string " + HubEntry({.module = 288, .local = false}) +
                    HubEntry({.module = 289, .local = false}) + HubEntry({290}) + HubEntry({291}) +
                    HubEntry({292}) + HubEntry({293}) + HubEntry({294}));
+    // Each module's first answer from its node table is lost, so its walk is out while the next
+    // modules are identified, until the tag list is full.
+    const snmp::Oid nodes = network.Resolve("meshQvNodes");
+    for (int n = 1; n <= 300; ++n) {
+        network.DeviceAt(Ip(n)).OnAnswer([&nodes, lost = false](const snmp::Message& request,
+                                                                snmp::Message&) mutable {
+            return !request.bindings.front().name.StartsWith(nodes) || std::exchange(lost, true);
+        });
+    }
     const HTASK server = Start("-n" + Ip(1));
     size_t mostOpen = 0;
     RunUntil(
