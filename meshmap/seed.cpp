@@ -138,7 +138,9 @@ void CNodeTopoFrame::OnRcvNmmTable(Reply& reply) {
     }
 
     const SeedPlan& plan = GetSeedPlan(number);
-    for (const MibRow& row : reply.Rows()) {
+    const std::vector<MibRow> rows = reply.Rows();
+    const size_t skip = m_seedRequests[number - 1].TakeRowsToSkip(rows.size());
+    for (const MibRow& row : std::span(rows).subspan(skip)) {
         const MibValue entries = row[0];
         if (plan.rings) {
             hDecodeTRNmmTable(entries.Octets(), *plan.rings, m_trNmmList);
