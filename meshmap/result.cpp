@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "host/objgate/catalogue.h"
 #include "host/tarsik/tarsik.h"
 #include "meshmap/node_records.h"
 #include "meshmap/trace.h"
@@ -23,6 +24,8 @@ WORD iCountResultNodes(std::span<const TopologyNode> nodes) {
     }
     return total;
 }
+
+static_assert(MissingColumn::kMaxName == kMaxObjectName);
 
 MissingColumn MakeMissingColumn(const NETADDRESS& address, std::string_view object) {
     MissingColumn column{.address = address};

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "host/meshgate/meshgate.h"
-#include "host/objgate/catalogue.h"
 #include "host/tarsik/net_address.h"
 #include "platform/system/memory.h"
 
@@ -71,8 +70,10 @@ static_assert(sizeof(LostModule) == 12);
 // An object of a module's table that its agent did not give in every row. The rows that lack it
 // are not in the result, but for a node that lacks only its status, which has none.
 struct [[gnu::packed]] MissingColumn {
+    static constexpr size_t kMaxName = 40;  // the longest name of a MIB object
+
     NETADDRESS address;
-    char object[kMaxObjectName + 1] = {};
+    char object[kMaxName + 1] = {};
 };
 static_assert(sizeof(MissingColumn) == 52);
 
@@ -176,7 +177,7 @@ inline std::optional<NodeTopology> ReadNodeResult(HGLOBAL result) {
             lock.Array<MissingColumn>(lostAt + lost.size_bytes(), losses->missingColumns);
         topology.missingColumns.assign(missing.begin(), missing.end());
         for (MissingColumn& column : topology.missingColumns)
-            column.object[kMaxObjectName] = '\0';
+            column.object[MissingColumn::kMaxName] = '\0';
     }
     return topology.nodes.size() == header->total ? std::optional(topology) : std::nullopt;
 }
