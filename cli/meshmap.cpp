@@ -75,8 +75,19 @@ ExitStatus ReportLosses(const NodeTopology& topology) {
             "were left out",
             static_cast<int>(kMeshmapMaxModules), static_cast<int>(topology.entriesLeftOut)));
     }
+    if (topology.recordsLeftOut != 0) {
+        PrintError(
+            Format("the segment has more node records than the %d that a run hands back: "
+                   "the last %lu were left out",
+                   static_cast<int>(kMeshmapMaxRecords),
+                   static_cast<unsigned long>(topology.recordsLeftOut)));
+    }
     for (const LostModule& lost : topology.lostModules)
         PrintError(vNetAddrToText(lost.address) + ": " + LossText(lost.loss));
+    for (const MissingColumn& missing : topology.missingColumns) {
+        PrintError(vNetAddrToText(missing.address) + ": " + std::string(TextOf(missing.object)) +
+                   " was not given in every row; what lacks it is not shown");
+    }
     return topology.IsWhole() ? ExitStatus::Done : ExitStatus::Failed;
 }
 
@@ -129,7 +140,9 @@ const CommandRegistration kRegistration({
 The tables of every other module are read with the community and time-out that DEVICES.INI has
 for it, or else with the defaults of TARSIK.INI. A module whose tables cannot all be read, also
 when asked once more, is listed with what was read and named here; the command then exits 1, as it
-does when the seed lists more modules than a run takes. With --demo, try -n127.0.30.1 (Ethernet), -n127.0.31.1 (token ring) and -n127.0.34.1 (a
+does when the seed lists more modules than a run takes, when the segment has more records than a
+run hands back, and when an agent does not give a column in every row (what lacks it is not
+shown). With --demo, try -n127.0.30.1 (Ethernet), -n127.0.31.1 (token ring) and -n127.0.34.1 (a
 segment with a hub that is switched off).
 )",
     .run = RunMeshmap,

@@ -56,6 +56,8 @@ bool CNodeTopoFrame::Open(HINSTANCE instance) {
         return false;
     }
     m_agent = std::make_unique<CAgentSrv>(m_hWnd);
+    // While one module is identified, the others' requests go out and their replies are taken.
+    m_agent->vDeliverAllWhileWaiting();
     m_tags = std::make_unique<CTagList>();
     m_tags->SetLimit(kTagLimit);
     SetWindowText(vNetAddrToText(m_options.seed));
@@ -106,12 +108,8 @@ void CNodeTopoFrame::StopTimer() {
 
 bool CNodeTopoFrame::Identify(const NETADDRESS& address, std::string_view community, WORD timeOut) {
     m_agent->vAssignNewTarget({.address = address, .readCommunity = community, .timeOut = timeOut});
+    // The wait delivers our messages, a close among them.
     const bool identified = m_agent->iGetAgentDBIds() == 0;
-    // The wait leaves our posted messages in the queue. A close must not have to sit out the waits
-    // for every silent module that is still to come.
-    if (TakeMessage(m_hWnd, WM_CLOSE) ||
-        TakeMessage(m_hWnd, RegisterWindowMessage(kShutdownMessage)))
-        OnClose();
     return identified && IsRunning();
 }
 
@@ -141,7 +139,8 @@ void CNodeTopoFrame::vFinalProcess() {
     PrintAllNmm(list);
 
     vTraceLine("vFinalProcess = vFormatNodes\n");
-    m_result = FormatNodes(list, m_trStations, m_options.seed, CollectLosses(list, m_options.seed));
+    m_result = FormatNodes(list, m_trStations, m_options.seed,
+                           CollectLosses(list, m_options.seed, m_seedMissingColumns));
     if (m_result) {
         vFillResultHeader(m_result, list, m_segment, m_options.seed);
         vDumpNodeResult(m_result);

@@ -4,8 +4,6 @@
 // (module_walk.cpp), and hands back a result or a failure (frame.cpp).
 #pragma once
 
-#include <map>
-
 #include "meshmap/agent_tables.h"
 #include "meshmap/command_line.h"
 #include "meshmap/result.h"
@@ -86,6 +84,7 @@ private:
     std::optional<AgentKind> IdentifyModule(size_t index);
     Visit SendModuleRequests(size_t index, const AgentKind& agent);
     void FinishModule(size_t index);
+    bool AskModuleAgain(CTagObject& tag, const NMMRECORD& nmm);
     bool bAllNmmsDone() const;
     void iTakeReplyTag(CTagObject* tag);
     template <class Store>
@@ -121,10 +120,10 @@ private:
     std::vector<AttachmentRow> m_repAttachments;
     std::vector<RingEntry> m_trNmmList;
     std::vector<StationRow> m_trStations;
+    // The objects of the seed's own tables that it did not give in every row.
+    std::vector<std::string> m_seedMissingColumns;
 
     std::optional<NmmList> m_nmmList;
-    // The records as the seed listed them, for a module that is walked once more.
-    std::map<size_t, NMMRECORD> m_asListed;
     std::unique_ptr<CTagList> m_tags;
     WORD m_timerId = 0;
 

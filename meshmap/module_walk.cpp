@@ -55,7 +55,6 @@ CNodeTopoFrame::Visit CNodeTopoFrame::VisitModule(size_t index) {
         return Visit::Done;
     }
 
-    m_asListed.try_emplace(index, nmm);
     const std::optional<AgentKind> agent = IdentifyModule(index);
     if (!agent) {
         // Identifying asks more than once already.
@@ -135,18 +134,22 @@ CNodeTopoFrame::Visit CNodeTopoFrame::SendModuleRequests(size_t index, const Age
     return Visit::Done;
 }
 
-// A module that lost an answer is walked once more from the start, on the next pass.
 void CNodeTopoFrame::FinishModule(size_t index) {
-    NMMRECORD& nmm = m_nmmList->records[index];
-    if (nmm.loss == ModuleLoss::Unread && !nmm.walkedAgain) {
-        vTraceLine(Format("(%d) [%s] is asked once more\n", static_cast<int>(index),
-                          vNetAddrToText(nmm.address).c_str()));
-        nmm = m_asListed.at(index);
-        nmm.walkedAgain = true;
-        return;
-    }
-    nmm.state = NmmState::Finished;
+    m_nmmList->records[index].state = NmmState::Finished;
     FinishIfDone();
+}
+
+// A question that went unanswered, or whose answer could not be read, is asked once more; what the
+// module's other answers gave stays. The seed is asked with what was given for it, and any other
+// module as the device store says, whatever the agent object is aimed at by now.
+bool CNodeTopoFrame::AskModuleAgain(CTagObject& tag, const NMMRECORD& nmm) {
+    const bool sent = nmm.address == m_options.seed ? tag.SendAgain(*m_seedAgent, std::nullopt)
+                                                    : tag.SendAgain(*m_agent, nmm.address);
+    if (sent) {
+        vTraceLine(Format("(%d) [%s] is asked once more\n", static_cast<int>(tag.GetIndex()),
+                          vNetAddrToText(nmm.address).c_str()));
+    }
+    return sent;
 }
 
 bool CNodeTopoFrame::bAllNmmsDone() const {
@@ -168,11 +171,13 @@ void CNodeTopoFrame::iTakeReplyTag(CTagObject* tag) {
         FinishModule(index);
 }
 
-// `store` is called also for a reply that has failed.
+// `store` is called also for a reply that has failed, once it has been asked again.
 template <class Store>
 void CNodeTopoFrame::TakeSingleReply(Reply& reply, Store store) {
     if (CTagObject* tag = m_tags->Find(reply.RequestId())) {
         NMMRECORD& nmm = m_nmmList->records[tag->GetIndex()];
+        if (reply.IsLost() && AskModuleAgain(*tag, nmm))
+            return;
         if (reply.IsLost())
             nmm.loss = ModuleLoss::Unread;
         store(nmm);
@@ -180,18 +185,23 @@ void CNodeTopoFrame::TakeSingleReply(Reply& reply, Store store) {
     }
 }
 
-// A table whose rest cannot be read keeps the rows of its earlier replies.
+// `store` gets the number of rows at the reply's start that an earlier try has given. A table
+// whose rest cannot be read keeps the rows of its earlier replies, and its rest is asked for once
+// more.
 template <class Store>
 void CNodeTopoFrame::TakeTableReply(Reply& reply, Store store) {
     CTagObject* tag = m_tags->Find(reply.RequestId());
     if (!tag)
         return;
     NMMRECORD& nmm = m_nmmList->records[tag->GetIndex()];
-    if (reply.HasTable())
-        store(nmm);
-    else
-        nmm.loss = ModuleLoss::Unread;
-    const Request::Progress progress = tag->Continue(*m_agent, reply);
+    Request::Progress progress = Request::Progress::Broken;
+    if (reply.HasTable()) {
+        NoteColumnsNotGiven(reply, nmm.address, nmm.missingColumns);
+        store(nmm, tag->TakeRowsToSkip(reply.RowCount()));
+        progress = tag->Continue(*m_agent, reply);
+    }
+    if (progress == Request::Progress::Broken && AskModuleAgain(*tag, nmm))
+        return;
     if (progress == Request::Progress::Broken)
         nmm.loss = ModuleLoss::Unread;
     else if (progress == Request::Progress::Cut && nmm.loss == ModuleLoss::None)
@@ -238,36 +248,44 @@ void CNodeTopoFrame::OnRcvPrimaryAddr(Reply& reply) {
 
 void CNodeTopoFrame::OnRcvGroupInfo(Reply& reply) {
     TakeSingleReply(reply, [&](NMMRECORD& nmm) {
-        if (reply.HasTable())
-            nmm.encodeFactor = DecodeEncodeFactor(reply.Rows());
+        if (!reply.HasTable())
+            return;
+        NoteColumnsNotGiven(reply, nmm.address, nmm.missingColumns);
+        nmm.encodeFactor = DecodeEncodeFactor(reply.Rows(), ColumnHoles(reply));
     });
 }
 
 void CNodeTopoFrame::OnRcvShowNodes(Reply& reply) {
     vTraceLine("(OnRcvShowNodes)\n");
-    TakeTableReply(reply, [&](NMMRECORD& nmm) {
+    TakeTableReply(reply, [&](NMMRECORD& nmm, size_t skip) {
         const std::set<MacAddress> phantoms = PhantomMacs(*m_nmmList);
-        AppendRows(reply, nmm.nodes, [&](const MibRow& row) {
-            NodeRow node = DecodeNodeRow(row);
-            node.removed = phantoms.contains(node.mac);
+        const auto decode = [&](const MibRow& row, const ColumnHoles& holes) {
+            std::optional<NodeRow> node = DecodeNodeRow(row, holes);
+            if (node)
+                node->removed = phantoms.contains(node->mac);
             return node;
-        });
+        };
+        AppendRows(reply, nmm.nodes, decode, skip);
     });
 }
 
 void CNodeTopoFrame::OnRcvHostTable(Reply& reply) {
     vTraceLine("(OnRcvHostTable)\n");
-    TakeTableReply(reply, [&](NMMRECORD& nmm) { AppendRows(reply, nmm.hosts, DecodeHostRow); });
+    TakeTableReply(reply, [&](NMMRECORD& nmm, size_t skip) {
+        AppendRows(reply, nmm.hosts, DecodeHostRow, skip);
+    });
 }
 
 void CNodeTopoFrame::OnRcvChasComTable(Reply& reply) {
-    TakeTableReply(reply,
-                   [&](NMMRECORD& nmm) { AppendRows(reply, nmm.components, DecodeComponentRow); });
+    TakeTableReply(reply, [&](NMMRECORD& nmm, size_t skip) {
+        AppendRows(reply, nmm.components, DecodeComponentRow, skip);
+    });
 }
 
 void CNodeTopoFrame::OnRcvAttTable(Reply& reply) {
-    TakeTableReply(
-        reply, [&](NMMRECORD& nmm) { AppendRows(reply, nmm.attachments, DecodeAttachmentRow); });
+    TakeTableReply(reply, [&](NMMRECORD& nmm, size_t skip) {
+        AppendRows(reply, nmm.attachments, DecodeAttachmentRow, skip);
+    });
 }
 
 }  // namespace marquent::meshmap

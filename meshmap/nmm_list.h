@@ -77,8 +77,9 @@ struct NMMRECORD {
     WORD attachmentPoint = 0;
     NmmState state = NmmState::New;
     size_t requestsOut = 0;
-    ModuleLoss loss = ModuleLoss::None;  // of its latest walk
-    bool walkedAgain = false;            // a module is walked once more after a loss
+    ModuleLoss loss = ModuleLoss::None;
+    // The objects of its tables that it did not give in every row.
+    std::vector<std::string> missingColumns;
     // Its own place in the address table, which also lists modules that have no record.
     std::optional<size_t> addressEntry;
 

@@ -31,11 +31,17 @@ public:
     // Cut: the table has more rows than a walk takes, and the rest was not asked for.
     enum class Progress { Complete, Continued, Broken, Cut };
 
-    // Asks the agent's target. A Get is for `instance`, and a walk for the whole table.
-    bool Send(CAgentSrv& agent, const Question& question, const MibInstance* instance);
+    // Asks the agent's target, or else `device` with the community that the device store has for
+    // it. A Get is for `instance`, and a walk for the whole table.
+    bool Send(CAgentSrv& agent, const Question& question, const MibInstance* instance,
+              const std::optional<NETADDRESS>& device = std::nullopt);
     // Asks the last question once more, a walk from its start; false if that has been done
-    // already, or if it cannot be sent.
-    bool SendAgain(CAgentSrv& agent);
+    // already, or if it cannot be sent. A walk then skips the rows that its replies gave before.
+    bool SendAgain(CAgentSrv& agent, const std::optional<NETADDRESS>& device = std::nullopt);
+
+    // Of a reply's first `rows` rows, those that an earlier try of the walk has given already.
+    // Call it once for each reply whose rows are taken.
+    size_t TakeRowsToSkip(size_t rows);
 
     // Call this once a table's reply has been read: it asks for the rest, if there is any.
     Progress Continue(CAgentSrv& agent, Reply& reply);
@@ -48,7 +54,8 @@ private:
     std::optional<MibInstance> m_instance;
     bool m_askedAgain = false;
     WORD m_id = 0;
-    size_t m_rowsSeen = 0;
+    size_t m_rowsSeen = 0;    // of this try
+    size_t m_rowsToSkip = 0;  // given by the try before
 };
 
 }  // namespace marquent::meshmap

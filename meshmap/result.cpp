@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "host/objgate/catalogue.h"
 #include "host/tarsik/tarsik.h"
 #include "meshmap/node_records.h"
 #include "meshmap/trace.h"
@@ -14,9 +15,22 @@ namespace {
 using BlockHandle = Unaligned<HGLOBAL>;
 
 WORD iCountResultNodes(std::span<const TopologyNode> nodes) {
-    const auto total = static_cast<WORD>(std::min<size_t>(nodes.size(), UINT16_MAX));
+    const auto total = static_cast<WORD>(std::min(nodes.size(), kMeshmapMaxRecords));
     vTraceLine(Format("\tTotal Nodes: %d\n", total));
+    if (total < nodes.size()) {
+        vTraceLine(Format("\t%d records beyond the %d that a result holds are left out\n",
+                          static_cast<int>(nodes.size() - total),
+                          static_cast<int>(kMeshmapMaxRecords)));
+    }
     return total;
+}
+
+static_assert(MissingColumn::kMaxName == kMaxObjectName);
+
+MissingColumn MakeMissingColumn(const NETADDRESS& address, std::string_view object) {
+    MissingColumn column{.address = address};
+    CopyText(column.object, object);
+    return column;
 }
 
 WORD iCountAddressTypes(const NmmList& list, const NETADDRESS& seed) {
@@ -56,9 +70,12 @@ HGLOBAL MakeResult(std::span<const TopologyNode> nodes, WORD maxNet, const RunLo
     }
 
     const size_t lostModules = std::min<size_t>(losses.modules.size(), UINT16_MAX);
+    const size_t missingColumns = std::min<size_t>(losses.columns.size(), UINT16_MAX);
     const size_t lossesAt = sizeof(NodeResultHeader) + blocks.size() * sizeof(BlockHandle);
-    const LockedBlock result(hTrackAlloc(
-        kSharedBlock, lossesAt + sizeof(NodeResultLosses) + lostModules * sizeof(LostModule)));
+    const size_t lostAt = lossesAt + sizeof(NodeResultLosses);
+    const size_t missingAt = lostAt + lostModules * sizeof(LostModule);
+    const LockedBlock result(
+        hTrackAlloc(kSharedBlock, missingAt + missingColumns * sizeof(MissingColumn)));
     if (!result)
         return {};
     *result.As<NodeResultHeader>() = {.total = static_cast<WORD>(nodes.size()), .maxNet = maxNet};
@@ -66,16 +83,23 @@ HGLOBAL MakeResult(std::span<const TopologyNode> nodes, WORD maxNet, const RunLo
                            [](OwnedBlock& block) { return BlockHandle{block.Release()}; });
     *result.As<NodeResultLosses>(lossesAt) = {
         .entriesLeftOut = static_cast<WORD>(std::min<size_t>(losses.entriesLeftOut, UINT16_MAX)),
-        .lostModules = static_cast<WORD>(lostModules)};
+        .lostModules = static_cast<WORD>(lostModules),
+        .missingColumns = static_cast<WORD>(missingColumns),
+        .recordsLeftOut = static_cast<DWORD>(std::min<size_t>(losses.recordsLeftOut, UINT32_MAX))};
     std::ranges::copy_n(losses.modules.begin(), static_cast<std::ptrdiff_t>(lostModules),
-                        result.Array<LostModule>(lossesAt + sizeof(NodeResultLosses)).begin());
+                        result.Array<LostModule>(lostAt).begin());
+    std::ranges::copy_n(losses.columns.begin(), static_cast<std::ptrdiff_t>(missingColumns),
+                        result.Array<MissingColumn>(missingAt).begin());
     return result.Handle();
 }
 
 }  // namespace
 
-RunLosses CollectLosses(const NmmList& list, const NETADDRESS& seed) {
+RunLosses CollectLosses(const NmmList& list, const NETADDRESS& seed,
+                        std::span<const std::string> seedMissingColumns) {
     RunLosses losses{.entriesLeftOut = list.entriesLeftOut};
+    for (const std::string& object : seedMissingColumns)
+        losses.columns.push_back(MakeMissingColumn(seed, object));
     if (list.entriesLeftOut != 0) {
         vTraceLine(Format("(CollectLosses) %d entries beyond the list's %d modules left out\n",
                           static_cast<int>(list.entriesLeftOut), static_cast<int>(kMaxNmmRecords)));
@@ -86,12 +110,16 @@ RunLosses CollectLosses(const NmmList& list, const NETADDRESS& seed) {
                               vNetAddrToText(nmm.address).c_str()));
             losses.modules.push_back({nmm.address, nmm.loss});
         }
+        if (nmm.IsReported() && nmm.IsListedBy(seed)) {
+            for (const std::string& object : nmm.missingColumns)
+                losses.columns.push_back(MakeMissingColumn(nmm.address, object));
+        }
     }
     return losses;
 }
 
 HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
-                    const NETADDRESS& seed, const RunLosses& losses) {
+                    const NETADDRESS& seed, RunLosses losses) {
     vTraceLine("(FormatNodes): before\n");
     const std::vector<TopologyNode> nodes =
         stations.empty() ? bFormatEnetNodes(list) : bFormatTRNodes(list, stations);
@@ -99,6 +127,7 @@ HGLOBAL FormatNodes(const NmmList& list, std::span<const StationRow> stations,
     const WORD total = iCountResultNodes(nodes);
     if (total == 0)
         return {};
+    losses.recordsLeftOut = nodes.size() - total;
     const HGLOBAL result =
         MakeResult(std::span(nodes).first(total), iCountAddressTypes(list, seed), losses);
     if (!result)

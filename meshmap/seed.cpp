@@ -138,7 +138,9 @@ void CNodeTopoFrame::OnRcvNmmTable(Reply& reply) {
     }
 
     const SeedPlan& plan = GetSeedPlan(number);
-    for (const MibRow& row : reply.Rows()) {
+    const std::vector<MibRow> rows = reply.Rows();
+    const size_t skip = m_seedRequests[number - 1].TakeRowsToSkip(rows.size());
+    for (const MibRow& row : std::span(rows).subspan(skip)) {
         const MibValue entries = row[0];
         if (plan.rings) {
             hDecodeTRNmmTable(entries.Octets(), *plan.rings, m_trNmmList);
@@ -169,8 +171,8 @@ void CNodeTopoFrame::OnRcvTRNodeTable(Reply& reply) {
     vTraceLine("(OnRcvTRNodeTable)\n");
     if (m_trNodePlan == 0 || !m_seedRequests[m_trNodePlan - 1].IsRequest(reply.RequestId()))
         return;
-    const auto decode = [this](const MibRow& row) {
-        return DecodeStationRow(row, m_repSlot, m_repIfIndex);
+    const auto decode = [this](const MibRow& row, const ColumnHoles& holes) {
+        return DecodeStationRow(row, holes, m_repSlot, m_repIfIndex);
     };
     if (TakeSeedTable(reply, m_seedRequests[m_trNodePlan - 1], m_trStations, decode)) {
         m_trNodePlan = 0;
@@ -179,18 +181,17 @@ void CNodeTopoFrame::OnRcvTRNodeTable(Reply& reply) {
 }
 
 // True once the table is complete. A table that is lost is asked for once more from its start,
-// without the rows of the first try.
+// and keeps the rows of the first try.
 template <class Row, class Decode>
 bool CNodeTopoFrame::TakeSeedTable(Reply& reply, Request& request, std::vector<Row>& rows,
                                    Decode decode) {
     if (!reply.HasTable()) {
-        if (AskSeedAgain(reply, request))
-            rows.clear();
-        else
+        if (!AskSeedAgain(reply, request))
             vPostResult(false);
         return false;
     }
-    AppendRows(reply, rows, decode);
+    NoteColumnsNotGiven(reply, m_options.seed, m_seedMissingColumns);
+    AppendRows(reply, rows, decode, request.TakeRowsToSkip(reply.RowCount()));
     return FinishSeedTable(reply);
 }
 

@@ -22,6 +22,11 @@ public:
     bool Send(CAgentSrv& agent, const MibInstance* instance) {
         return m_request.Send(agent, m_question, instance);
     }
+    // Once only; the tag then waits for that request's reply.
+    bool SendAgain(CAgentSrv& agent, const std::optional<NETADDRESS>& device) {
+        return m_request.SendAgain(agent, device);
+    }
+    size_t TakeRowsToSkip(size_t rows) { return m_request.TakeRowsToSkip(rows); }
     // Continued: the rest of the table has been asked for, and the tag has that request's id.
     Request::Progress Continue(CAgentSrv& agent, Reply& reply) {
         return m_request.Continue(agent, reply);

@@ -75,9 +75,15 @@ public:
             m_cancel(m_query);
     }
 
-    // Returns the service's last word, which is kProfilePending if the time ran out.
-    int Wait() {
+    // Returns the service's last word, which is kProfilePending if the time ran out. With
+    // `deliverAll` every message of the task is delivered meanwhile, and a close ends the wait only
+    // once it has been handled.
+    int Wait(bool deliverAll) {
         const Instant deadline = After(kProfileWait);
+        if (deliverAll) {
+            RunUntil([this] { return IsOver() || !IsWindow(m_window); }, deadline - Now());
+            return IsWindow(m_window) ? m_status : kProfileCancelled;
+        }
         while (!IsOver() && Now() < deadline) {
             const std::optional<MSG> message = WaitForMessage(
                 m_window, [this] { return IsOver(); }, deadline - Now());
@@ -398,7 +404,7 @@ int CAgentSrv::iGetAgentDBIds() {
         return AGENT_ERR_NOMEM;
 
     ProfileQuery query(window, requestBlock.Handle());
-    const int status = query.Wait();
+    const int status = query.Wait(m_waitDeliversAll);
     if (FromHandle(window) != this || status == kProfileCancelled ||
         status == kProfileRequesterGone)
         return AGENT_ERR_CANCELLED;

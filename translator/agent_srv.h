@@ -111,6 +111,9 @@ public:
     // Identifies the target, and waits for that: other programs run and this object's own replies
     // are delivered meanwhile. After AGENT_ERR_CANCELLED the object may have been deleted.
     int iGetAgentDBIds();
+    // From now on the wait delivers all of the task's messages, so that the requests and replies
+    // of its other work go on meanwhile; its handlers must expect to run during the wait.
+    void vDeliverAllWhileWaiting() { m_waitDeliversAll = true; }
     int iGetAgentInfo(AGENTINFO& info);
     // The vendor and device of the target's kind of agent, once that is known.
     virtual int iQueryAgent(AGENTDESC& description);
@@ -156,6 +159,7 @@ private:
     char m_szWComm[80] = {};
     WORD m_wTimeOut = 0;
     MibInstance m_stInst;
+    bool m_waitDeliversAll = false;
 };
 
 }  // namespace marquent

@@ -67,14 +67,29 @@ struct [[gnu::packed]] LostModule {
 };
 static_assert(sizeof(LostModule) == 12);
 
+// An object of a module's table that its agent did not give in every row. The rows that lack it
+// are not in the result, but for a node that lacks only its status, which has none.
+struct [[gnu::packed]] MissingColumn {
+    static constexpr size_t kMaxName = 40;  // the longest name of a MIB object
+
+    NETADDRESS address;
+    char object[kMaxName + 1] = {};
+};
+static_assert(sizeof(MissingColumn) == 52);
+
+// The records that a result can hold; the header counts them in a WORD.
+inline constexpr size_t kMeshmapMaxRecords = UINT16_MAX;
+
 // What the run could not take in. It follows the handles of the node blocks in the header block,
-// and is followed by `lostModules` LostModule records; a client that reads only the handles reads
-// the result as before.
+// and is followed by `lostModules` LostModule records and then `missingColumns` MissingColumn
+// records; a client that reads only the handles reads the result as before.
 struct [[gnu::packed]] NodeResultLosses {
     WORD entriesLeftOut = 0;  // of the seed's lists of modules, beyond kMeshmapMaxModules
     WORD lostModules = 0;
+    WORD missingColumns = 0;
+    DWORD recordsLeftOut = 0;  // beyond kMeshmapMaxRecords, the last ones found
 };
-static_assert(sizeof(NodeResultLosses) == 4);
+static_assert(sizeof(NodeResultLosses) == 10);
 
 // The number of node blocks that a header lists.
 inline size_t NodeBlockCount(const NodeResultHeader& header) {
@@ -126,8 +141,13 @@ struct NodeTopology {
     std::vector<TopologyNode> nodes;
     WORD entriesLeftOut = 0;
     std::vector<LostModule> lostModules;
+    std::vector<MissingColumn> missingColumns;
+    DWORD recordsLeftOut = 0;
 
-    bool IsWhole() const { return entriesLeftOut == 0 && lostModules.empty(); }
+    bool IsWhole() const {
+        return entriesLeftOut == 0 && lostModules.empty() && missingColumns.empty() &&
+               recordsLeftOut == 0;
+    }
 };
 
 // A copy of a result that outlives the server; nothing for 0 or for blocks that are too short.
@@ -149,8 +169,15 @@ inline std::optional<NodeTopology> ReadNodeResult(HGLOBAL result) {
     const size_t lossesAt = sizeof *header + handles.size_bytes();
     if (const auto* losses = lock.As<NodeResultLosses>(lossesAt)) {
         topology.entriesLeftOut = losses->entriesLeftOut;
-        const auto lost = lock.Array<LostModule>(lossesAt + sizeof *losses, losses->lostModules);
+        topology.recordsLeftOut = losses->recordsLeftOut;
+        const size_t lostAt = lossesAt + sizeof *losses;
+        const auto lost = lock.Array<LostModule>(lostAt, losses->lostModules);
         topology.lostModules.assign(lost.begin(), lost.end());
+        const auto missing =
+            lock.Array<MissingColumn>(lostAt + lost.size_bytes(), losses->missingColumns);
+        topology.missingColumns.assign(missing.begin(), missing.end());
+        for (MissingColumn& column : topology.missingColumns)
+            column.object[MissingColumn::kMaxName] = '\0';
     }
     return topology.nodes.size() == header->total ? std::optional(topology) : std::nullopt;
 }

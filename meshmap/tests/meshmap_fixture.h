@@ -19,7 +19,9 @@ protected:
     // the client does not record that one.
     static constexpr WORD kResultMessage = WM_USER + 7;
 
-    MeshmapTest() { LoadDemoSegments(network); }
+    explicit MeshmapTest(World world = World::Simulated) : NetworkTest(world) {
+        LoadDemoSegments(network);
+    }
 
     HTASK Start(const std::string& switches) {
         return WinExec(kMeshmapProgram,

@@ -16,6 +16,26 @@ std::vector<std::string> Losses(const NodeTopology& topology) {
     return losses;
 }
 
+// "address object" for each column that the result names as not given in every row.
+std::vector<std::string> Missing(const NodeTopology& topology) {
+    std::vector<std::string> missing;
+    for (const MissingColumn& column : topology.missingColumns)
+        missing.push_back(vNetAddrToText(column.address) + " " +
+                          std::string(TextOf(column.object)));
+    return missing;
+}
+
+// The first step of a walk asks for its first column at an index of zeros.
+bool IsWalkStart(const snmp::Oid& name, const snmp::Oid& table) {
+    if (!name.StartsWith(table) || name.size() <= table.size() + 1)
+        return false;
+    for (size_t i = table.size() + 1; i < name.size(); ++i) {
+        if (name[i] != 0)
+            return false;
+    }
+    return true;
+}
+
 class ModuleTest : public MeshmapTest {
 protected:
     // Module 1 becomes the seed, and lists these.
@@ -102,20 +122,113 @@ TEST_F(ModuleTest, WalksAModuleOnceMoreAfterALossAndThenNamesIt) {
                 ElementsAre("node 0a01@0001 1/1/0 +", "module 0001@0001 1/0/0 ? 127.0.32.1",
                             "node 0a02@0002 1/2/0 +", "module 0002@0002 1/0/0 ? 127.0.32.2"));
     EXPECT_THAT(Losses(topology), ElementsAre("127.0.32.2 2"));
-    // The first step of a walk asks for its first column at an index of zeros.
     const auto starts = [&](const std::string& address, const snmp::Oid& table) {
-        const std::string prefix = table.ToString() + ".";
         return std::ranges::count_if(network.RequestsTo(address), [&](const auto& request) {
-            const std::string name = request.message.bindings.front().name.ToString();
-            if (!name.starts_with(prefix))
-                return false;
-            const size_t index = name.find('.', prefix.size());
-            return index != std::string::npos &&
-                   name.substr(index).find_first_not_of(".0") == std::string::npos;
+            return IsWalkStart(request.message.bindings.front().name, table);
         });
     };
     EXPECT_EQ(starts(Ip(1), nodes), 3) << "walked once more from the start";
     EXPECT_EQ(starts(Ip(2), hosts), 4) << "and no more than that";
+}
+
+// The node table of module 2, which the seed heard in slot 5, stops answering after 3,600 of its
+// 4,000 rows: for good, and the rest of the module with it; or until it is walked from its start
+// once more.
+TEST_F(ModuleTest, KeepsWhatAModuleGaveWhenATableBreaksOff) {
+    List({{2, 5}});
+    Add(Hub(2, 317) +
+        "table meshQvNodes\n for P 1 16\n for N 1 250\n row 1 $P 02000002${P:x}${N:x} 2\n end\n"
+        " end\n end");
+    std::vector<std::string> rows;
+    for (int port = 1; port <= 16; ++port) {
+        for (int n = 1; n <= 250; ++n)
+            rows.push_back(Format("node %02x%02x@0002 1/%d/0 +", port, n, port));
+    }
+    const std::string module = "module 0002@0002 1/0/0 ? 127.0.32.2";
+    const snmp::Oid nodes = network.Resolve("meshQvNodes");
+    for (const bool forGood : {true, false}) {
+        SCOPED_TRACE(forGood ? "for good" : "once");
+        size_t asked = 0;
+        bool broken = false;
+        network.DeviceAt(Ip(2)).OnAnswer([&](const snmp::Message& request, snmp::Message&) {
+            const snmp::Oid& name = request.bindings.front().name;
+            if (!name.StartsWith(nodes))
+                return !(broken && forGood);
+            if (++asked == 3600)
+                broken = true;
+            else if (broken && !forGood && IsWalkStart(name, nodes))
+                broken = false;
+            return !broken;
+        });
+        const NodeTopology topology = Map();
+        const std::vector<std::string> lines = Lines(topology);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), module) << "with the slot that it gave";
+        const std::vector<std::string> kept(lines.begin(), lines.end() - 1);
+        if (forGood) {
+            // Those of the blocks that came whole.
+            EXPECT_FALSE(kept.empty());
+            EXPECT_LT(kept.size(), 3600U);
+            EXPECT_TRUE(std::equal(kept.begin(), kept.end(), rows.begin())) << "its first rows";
+            EXPECT_THAT(Losses(topology), ElementsAre("127.0.32.2 2"));
+        } else {
+            EXPECT_EQ(kept, rows);
+            EXPECT_TRUE(topology.IsWhole());
+        }
+    }
+}
+
+// Module 3 is silent. While it is waited for, the tables of the modules before it are read.
+TEST_F(ModuleTest, ReadsOtherModulesWhileASilentOneIsIdentified) {
+    List({{1}, {2}, {3}});
+    AddRows(1, "meshQvNodes", "row 1 1 020000000a01 2");
+    Add(Hub(2, 317) + "table meshQvNodes\n row 1 2 020000000a02 2\n end");
+    Add(Hub(3, 317) + "silent");
+    const NodeTopology topology = Map();
+    EXPECT_THAT(Lines(topology),
+                ::testing::IsSupersetOf({"node 0a01@0001 1/1/0 +", "node 0a02@0002 1/2/0 +"}));
+    const Instant givenUp = network.RequestsTo(Ip(3)).back().time;
+    for (const int n : {1, 2})
+        EXPECT_LT(network.RequestsTo(Ip(n)).back().time, givenUp) << Ip(n);
+}
+
+// The seed of a ring lacks the upstream neighbours of its stations. Then module 2 lacks a column of
+// its node table, and module 3 has all of them.
+TEST_F(ModuleTest, ShowsNoValueThatAnAgentDidNotGive) {
+    network.Extend("127.0.31.1", "remove meshQvStations.2");
+    const NodeTopology ring = Map("127.0.31.1");
+    EXPECT_THAT(Missing(ring), ElementsAre("127.0.31.1 qvTrNodeEntUna"));
+    EXPECT_THAT(Lines(ring), Not(::testing::Contains(HasSubstr("@0000"))))
+        << "no station is placed in the ring";
+
+    const std::string nodes =
+        "table meshQvNodes\n row 1 1 020000000a01 2\n row 1 2 02000000"
+        "0a02 3\n end\n";
+    const struct {
+        const char* column;
+        const char* object;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"1", "qvEnetShowNodesSlotIndex", {}},
+        {"2", "qvEnetShowNodesPortIndex", {}},
+        {"3", "qvEnetShowNodesMacAddress", {}},
+        {"4", "qvEnetShowNodesStatus", {"node 0a01@0002 1/1/0 ?", "node 0a02@0002 1/2/0 ?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        network.RemoveDevices();
+        List({{2}, {3}});
+        Add(Hub(2, 317) + nodes + "remove meshQvNodes." + c.column);
+        Add(Hub(3, 317) + nodes);
+        std::vector<std::string> expected = c.lines;
+        expected.insert(expected.end(),
+                        {"module 0002@0002 1/0/0 ? 127.0.32.2", "node 0a01@0003 1/1/0 +",
+                         "node 0a02@0003 1/2/0 -", "module 0003@0003 1/0/0 ? 127.0.32.3"});
+        const NodeTopology topology = Map();
+        EXPECT_EQ(Lines(topology), expected);
+        EXPECT_THAT(Missing(topology), ElementsAre(std::string("127.0.32.2 ") + c.object));
+        EXPECT_THAT(Losses(topology), IsEmpty());
+    }
 }
 
 TEST_F(ModuleTest, WalksAModuleThatIsListedMoreThanOnceOnce) {
@@ -356,6 +469,24 @@ TEST_F(ModuleTest, GivesUpOnATableThatNeverEnds) {
     EXPECT_LT(rows, 70000U);
     // The rows past the limit are not read, and the result says so.
     EXPECT_THAT(Losses(topology), ElementsAre("127.0.32.1 4"));
+}
+
+// Eight modules of 8,250 nodes each: 66,008 records.
+TEST_F(ModuleTest, SaysHowManyRecordsTheResultCouldNotHold) {
+    network.SetRecording(false);
+    std::string entries;
+    for (int n = 1; n <= 8; ++n) {
+        Add(Hub(n, 318) +
+            Format("table meshQvNodes\n for P 1 33\n for N 1 250\n row 1 $P 02%02x00${P:x}00${N:x}"
+                   " 2\n end\n end\n end",
+                   n));
+        entries += HubEntry({n});
+    }
+    network.Extend(Ip(1), "meshQvEnetModules.1.1 string " + entries);
+    const NodeTopology topology = Map();
+    EXPECT_EQ(topology.nodes.size(), 65535U);
+    EXPECT_EQ(topology.recordsLeftOut, 473U);
+    EXPECT_FALSE(topology.IsWhole());
 }
 
 }  // namespace

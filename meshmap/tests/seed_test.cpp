@@ -188,20 +188,30 @@ TEST_F(SeedTest, HandsBackZeroWhenTheSeedIsOfNoUse) {
     }
 }
 
-// A block holds 39 values of packed entries.
+// A block holds 29 values of packed entries, and a value as many entries as an answer has room for.
 TEST_F(SeedTest, TakesEachEntryOfAContinuedTableOnce) {
-    for (const int modules : {38, 39, 40, 78}) {
+    const struct {
+        int modules;
+        int perValue;
+    } cases[] = {{28, 1}, {29, 1}, {30, 1}, {58, 1}, {80, 80}, {300, 100}};
+    for (const auto& [modules, perValue] : cases) {
+        SCOPED_TRACE(modules);
         std::string seed = Hub(1, 317);
         std::string others;
         for (int n = 1; n <= modules; ++n) {
-            seed += Format("meshQvEnetModules.1.%d string %s\n", n, HubEntry({n}).c_str());
+            if ((n - 1) % perValue == 0)
+                seed += Format("\nmeshQvEnetModules.1.%d string ", n);
+            seed += HubEntry({n});
             others += n == 1 ? "" : Hub(n, 317) + "end\n";
         }
         network.RemoveDevices();
-        network.Load(seed + "end\n" + others);
-        const std::vector<std::string> lines = Lines(Map());
-        EXPECT_EQ(std::ssize(lines), modules);
-        EXPECT_EQ(std::ssize(std::set(lines.begin(), lines.end())), modules);
+        network.Load(seed + "\nend\n" + others);
+        const NodeTopology topology = Map();
+        const std::vector<std::string> lines = Lines(topology);
+        const int taken = std::min(modules, static_cast<int>(kMeshmapMaxModules));
+        EXPECT_EQ(std::ssize(lines), taken);
+        EXPECT_EQ(std::ssize(std::set(lines.begin(), lines.end())), taken);
+        EXPECT_EQ(topology.entriesLeftOut, modules - taken);
     }
 }
 
@@ -213,6 +223,15 @@ TEST_F(SeedTest, KeepsToItsLimitsOnALargeSegmentAndSaysSo) {
         Ip(1), "meshQvEnetModules.1.288 string " + HubEntry({.module = 288, .local = false}) +
                    HubEntry({.module = 289, .local = false}) + HubEntry({290}) + HubEntry({291}) +
                    HubEntry({292}) + HubEntry({293}) + HubEntry({294}));
+    // Each module's first answer from its node table is lost, so its walk is out while the next
+    // modules are identified, until the tag list is full.
+    const snmp::Oid nodes = network.Resolve("meshQvNodes");
+    for (int n = 1; n <= 300; ++n) {
+        network.DeviceAt(Ip(n)).OnAnswer([&nodes, lost = false](const snmp::Message& request,
+                                                                snmp::Message&) mutable {
+            return !request.bindings.front().name.StartsWith(nodes) || std::exchange(lost, true);
+        });
+    }
     const HTASK server = Start("-n" + Ip(1));
     size_t mostOpen = 0;
     RunUntil(

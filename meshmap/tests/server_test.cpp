@@ -225,5 +225,24 @@ TEST_F(CommandTest, PrintsTheDemoSegmentOrSaysWhyNot) {
     }
 }
 
+// The demo's Ethernet, served on loopback, for the command in its own process.
+class CommandOnLoopbackTest : public MeshmapTest {
+protected:
+    CommandOnLoopbackTest() : MeshmapTest(World::Real) {}
+};
+
+// Module 127.0.30.2 does not give the ports of its nodes.
+TEST_F(CommandOnLoopbackTest, NamesWhatAnAgentDidNotGiveAndShowsNoValueForIt) {
+    network.Extend("127.0.30.2", "remove meshQvNodes.2");
+    const ProcessResult result = RunMarquent({"--dir", ".", "meshmap", "-n127.0.30.1"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("node\t02:00:00:30:01:01\t02:00:00:30:00:01\t1\t1\t"));
+    EXPECT_THAT(result.output, HasSubstr("module\t02:00:00:30:00:02\t02:00:00:30:00:02\t1\t0\t"));
+    for (const char* node : {"02:00:00:30:02:01", "02:00:00:30:02:02"})
+        EXPECT_THAT(result.output, Not(HasSubstr(node)));
+    EXPECT_THAT(result.output, HasSubstr("127.0.30.2: qvEnetShowNodesPortIndex was not given in "
+                                         "every row; what lacks it is not shown\n"));
+}
+
 }  // namespace
 }  // namespace marquent::meshmap

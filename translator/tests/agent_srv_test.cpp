@@ -536,6 +536,29 @@ TEST_F(AgentSrv, ASilentAgentHasNoProfileAndNeitherHasAnyWithoutTheLibrary) {
     EXPECT_EQ(agent->iGetAgentDBIds(), AGENT_ERR_NOPROFILE);
 }
 
+// A request is made of an agent that answers, and then a silent one is identified.
+TEST_F(AgentSrv, AWaitThatDeliversAllLetsTheTasksOtherWorkGoOn) {
+    for (const bool deliverAll : {false, true}) {
+        SCOPED_TRACE(deliverAll);
+        client.messages.clear();
+        ASSERT_EQ(agent->iRequestObjects(call, "sysName", RequestKind::Get, nullptr, tag), 0);
+        CAgentSrv waiting(client.Handle(), TargetAt("127.0.1.2"));
+        if (deliverAll)
+            waiting.vDeliverAllWhileWaiting();
+        EXPECT_EQ(waiting.iGetAgentDBIds(), AGENT_ERR_NOPROFILE);
+        EXPECT_EQ(client.messages.size(), deliverAll ? 1U : 0U) << "answered during the wait";
+        vFreeMIBSvcHandle(Await());
+        EXPECT_EQ(status, 0);
+    }
+
+    // What is delivered may delete the object that waits.
+    auto doomed = std::make_unique<CAgentSrv>(client.Handle(), TargetAt("127.0.1.2"));
+    doomed->vDeliverAllWhileWaiting();
+    CAgentSrv* const waiting = doomed.get();
+    const ScheduledCall meanwhile(100ms, [&] { doomed.reset(); });
+    EXPECT_EQ(waiting->iGetAgentDBIds(), AGENT_ERR_CANCELLED);
+}
+
 TEST_F(AgentSrv, WhateverHappensDuringTheProfileWaitEndsItSafely) {
     network.Extend("127.0.1.1", "delay 500");
     call.noIds = false;
