@@ -182,6 +182,13 @@ void CVandrelObject::Invalidate(const EntryFilters& onSwitch) {
     };
     std::optional<SetRequest> next;
     std::string row;
+    size_t valid = 0;
+    for (const PortFilter& filter : onSwitch.ports)
+        valid += filter.isValid && ofEntry(filter.groupName);
+    for (const FilterGroup& group : onSwitch.groups)
+        valid += group.isValid && ofEntry(group.name);
+    if (m_invalidated.empty())
+        m_rowsAtFirst = valid;
     for (const PortFilter& filter : onSwitch.ports) {
         if (!next && filter.isValid && ofEntry(filter.groupName)) {
             row = Format("port filter %u of %u/%u", unsigned{filter.index}, unsigned{filter.card},
@@ -208,6 +215,9 @@ void CVandrelObject::Invalidate(const EntryFilters& onSwitch) {
     // A switch that took the change but kept the row valid would be asked for ever.
     if (std::ranges::count(m_invalidated, row) > 0)
         return RefuseRemoval(removal.entry, "the switch keeps its " + row + " valid");
+    // Nor would one that makes new rows of the entry as fast as they are invalidated.
+    if (m_invalidated.size() > 2 * m_rowsAtFirst)
+        return RefuseRemoval(removal.entry, "the switch keeps making rows of it");
     m_invalidated.push_back(row);
     Set(*next, [this] { NextRemoval(); });
 }

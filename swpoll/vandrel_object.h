@@ -43,6 +43,7 @@ private:
     };
     std::deque<Removal> m_removals;
     std::vector<std::string> m_invalidated;  // rows of the entry under way, by instance
+    size_t m_rowsAtFirst = 0;                // its valid rows when its removal began
 };
 
 }  // namespace marquent::swpoll
