@@ -1,8 +1,11 @@
 #include "testing/peers/network_namespace.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/system/files.h"
 #include "platform/system/text.h"
@@ -48,6 +51,27 @@ void NetworkNamespace::AddLanWithNeighbours(size_t count, int network) const {
                            network, high, low, network, high, low);
     }
     Configure(commands);
+}
+
+InsideNamespace::InsideNamespace(const NetworkNamespace& entered)
+    : m_home(::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC)) {
+    const std::string path = "/run/netns/" + entered.Name();
+    const int target = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool joined = m_home >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
+    if (target >= 0)
+        ::close(target);
+    if (!joined) {
+        if (m_home >= 0)
+            ::close(m_home);
+        throw std::runtime_error("cannot enter the network namespace " + entered.Name());
+    }
+}
+
+InsideNamespace::~InsideNamespace() {
+    // Going home cannot fail for a thread that came from there; if it did, the test would go on
+    // inside a namespace with no route out, which is safe.
+    std::ignore = ::setns(m_home, CLONE_NEWNET);
+    ::close(m_home);
 }
 
 }  // namespace marquent

@@ -31,4 +31,18 @@ private:
     std::string m_name;
 };
 
+// Puts the calling thread into a namespace for the scope, so that the sockets that it opens
+// meanwhile are the namespace's; they stay there after the scope. Throws std::runtime_error if the
+// namespace cannot be entered.
+class InsideNamespace {
+public:
+    explicit InsideNamespace(const NetworkNamespace& entered);
+    InsideNamespace(const InsideNamespace&) = delete;
+    InsideNamespace& operator=(const InsideNamespace&) = delete;
+    ~InsideNamespace();
+
+private:
+    int m_home = -1;  // the namespace to go back to
+};
+
 }  // namespace marquent

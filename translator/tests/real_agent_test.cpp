@@ -3,6 +3,7 @@
 
 #include "host/objhelp/reply.h"
 #include "testing/peers/net_snmp.h"
+#include "testing/peers/network_namespace.h"
 #include "translator/tests/translator_fixture.h"
 #include "translator/tests/trap_table.h"
 
@@ -147,6 +148,49 @@ TEST_F(RealAgentTest, ARangeWalkFromTheSecondRowKeepsItWhenAColumnLiesBeyondTheV
     EXPECT_EQ(rows,
               Tool("snmpget", kModuleDescription + 2) + Tool("snmpget", kModuleDescription + 3));
     EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
+}
+
+// The same inside a namespace of its own, over the interfaces that it is given: the view ends with
+// their descriptions, before their types.
+TEST_F(RealAgentTest, InANamespaceARangeWalkOfItsInterfacesKeepsItsFirstRow) {
+    const std::unique_ptr<NetworkNamespace> host = NetworkNamespace::Create();
+    if (!host)
+        GTEST_SKIP() << "network namespaces cannot be made here; this needs root";
+    host->Configure(
+        "link add first type veth peer name second\n"
+        "link add third type veth peer name fourth");
+    const Oid descriptions{1, 3, 6, 1, 2, 1, 2, 2, 1, 2};
+    agent.emplace("view descr included " + descriptions.ToString() +
+                      "\nrocommunity secret 127.0.0.0/8 -V descr\n",
+                  DaemonOptions{.networkNamespace = host->Name()});
+    SetHostSetting("SnmpPort", std::to_string(agent->Port()));
+    const InsideNamespace inside(*host);
+    ASSERT_EQ(Open(), 0);
+    const Returned block =
+        Ask({.layout = TemplateBuilder(RequestKind::RangeWalk, 6)
+                           .RowCount({0, 2}, 40)
+                           .Column(descriptions, Type::Text, {0, 32})
+                           .Index(Type::Integer, {2, 2})
+                           .UpperBound(Type::Integer, {4, 2})
+                           .SameRow(Oid{1, 3, 6, 1, 2, 1, 2, 2, 1, 3}, Type::Integer, {32, 4}),
+             .prefix = "0000 0200 0300",
+             .capacity = 4000});
+    EXPECT_EQ(block.Status(), Status::Ok);
+    ASSERT_EQ(block.RowCount(), 2U);
+    std::string rows;
+    std::string listed;
+    for (size_t row = 0; row < block.RowCount(); ++row) {
+        rows += Quoted(ConstBytes(block.values).subspan(row * 40, 32));
+        const ProcessResult got = RunSnmpTool(
+            "snmpget",
+            {"-c", "secret", "-Oqv", agent->Target(), (descriptions + (2 + row)).ToString()},
+            host->Name());
+        EXPECT_EQ(got.status, 0) << got.output;
+        listed += got.output;
+    }
+    EXPECT_EQ(rows, listed);
+    EXPECT_EQ(MibReplyView(last.Handle()).ColumnsWithHoles(), std::vector<size_t>{1});
+    EXPECT_EQ(block.header.errorIndex, 2);
 }
 
 TEST_F(RealAgentTest, ATrapFromSnmptrapIsDelivered) {
