@@ -157,7 +157,10 @@ private:
     void Submit(const Scenario& scenario, BYTE place, BYTE change) {
         std::vector<BYTE> layout = scenario.layout.Build();
         layout[place % layout.size()] ^= change;
-        const HGLOBAL serviceTemplate = OwnedBlock::CopyOf(layout).Release();
+        // The block's template is ours, as a requester's own is: the block that came back last
+        // no longer needs its template.
+        m_template = OwnedBlock::CopyOf(layout);
+        const HGLOBAL serviceTemplate = m_template.Handle();
         const LockedBlock block(hTrackAlloc(GHND, sizeof(XLTRREQUEST) + kPrefixSize + kCapacity));
         *block.As<XLTRREQUEST>() = {.layout = BlockLayout::Trap,
                                     .requester = m_client.Handle(),
@@ -203,6 +206,7 @@ private:
     const std::vector<Scenario> m_scenarios = MakeScenarios();
     TrapTable m_traps;
     int m_responses = 0;
+    OwnedBlock m_template;
     OwnedWindow m_client{{.procedure = [this](HWND, WORD message, WPARAM, LPARAM l) {
         return OnMessage(message, l);
     }}};
